@@ -1,0 +1,20 @@
+# Turns the VGA 8x16 code page 437 console font (a gzip-compressed PSF1 file)
+# into a C++ table of 256 glyphs of 16 rows each.
+#   cmake -DFONT=<font.psf.gz> -DOUTPUT=<file.inc> -P font.cmake
+get_filename_component(out_dir "${OUTPUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${out_dir}")
+execute_process(COMMAND gzip -dc "${FONT}" OUTPUT_FILE "${OUTPUT}.psf" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot decompress ${FONT}")
+endif()
+file(READ "${OUTPUT}.psf" hex HEX)
+file(REMOVE "${OUTPUT}.psf")
+string(SUBSTRING "${hex}" 0 4 magic)
+string(SUBSTRING "${hex}" 6 2 height)
+if(NOT magic STREQUAL "3604" OR NOT height STREQUAL "10")
+  message(FATAL_ERROR "${FONT} is not an 8x16 PSF1 font")
+endif()
+# 4 header bytes, then 256 glyphs of 16 bytes.
+string(SUBSTRING "${hex}" 8 8192 glyphs)
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," body "${glyphs}")
+file(WRITE "${OUTPUT}" "// Generated from ${FONT} at build time.\n{${body}}\n")

@@ -1,0 +1,58 @@
+// The picture of the text screen: 640 by 400 pixels, one 8 by 16 cell per character,
+// in the 16 colours of the text palette.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "platform/text_screen.h"
+
+namespace kestravon {
+
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+constexpr int kFrameWidth = kColumns * kCellWidth;  // 640
+constexpr int kFrameHeight = kRows * kCellHeight;   // 400
+constexpr int kFramePixels = kFrameWidth * kFrameHeight;
+constexpr int kCursorPixelRow = 14;  // the 15th of the cell's 16 pixel rows
+
+// A pixel is stored as the bytes R, G, B, A in memory.
+using Pixel = std::uint32_t;
+
+Pixel palette_pixel(unsigned colour);
+
+// Everything that decides how one frame looks.
+struct ScreenPicture {
+  std::array<CellValue, kCells> cells;
+  CursorView cursor;
+  bool blink_visible;  // blinking glyphs and the cursor are shown in this phase
+
+  bool operator==(const ScreenPicture& o) const {
+    return cells == o.cells && cursor.visible == o.cursor.visible && cursor.row == o.cursor.row &&
+           cursor.column == o.cursor.column && blink_visible == o.blink_visible;
+  }
+};
+
+void render_frame(const ScreenPicture& picture, Pixel* pixels);
+
+// Hands the newest frame from the refresh thread to the window thread without a
+// lock: three buffers, the middle one exchanged atomically.
+class FrameStore {
+ public:
+  FrameStore();
+  Pixel* back() { return buffers_[back_].get(); }
+  void publish();
+  // The newest frame when one came since the last call, else nullptr.
+  const Pixel* take_newest();
+
+ private:
+  static constexpr unsigned kFresh = 4;
+  std::array<std::unique_ptr<Pixel[]>, 3> buffers_;
+  unsigned back_ = 0;
+  unsigned front_ = 2;
+  std::atomic<unsigned> middle_{1};
+};
+
+}  // namespace kestravon

@@ -1,0 +1,83 @@
+// The platform the main module runs on: the text screen, line input and its key
+// buffer, the hidden command runner, the requests between the threads, the per-step
+// check with its error box, and program end.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "platform/command_runner.h"
+#include "platform/frame.h"
+#include "platform/key_buffer.h"
+#include "platform/line_input.h"
+#include "platform/platform.h"
+#include "platform/requests.h"
+#include "platform/text_screen.h"
+
+namespace kestravon {
+
+constexpr unsigned kErrorIllegalFunctionCall = 5;
+
+class Runtime final : public Platform, public LineInputEnv {
+ public:
+  Runtime();
+
+  // Platform, for the main module on the driver thread.
+  void set_window_title(std::string_view title) override;
+  void clear_screen(int method, int colour, int mask) override;
+  void set_color(unsigned foreground, unsigned background, unsigned border, int mask) override;
+  void fit_text(std::string_view text) override;
+  void print_text(std::string_view text, bool line_end) override;
+  void input_line(std::string& variable, bool line_end) override;
+  void run_hidden(std::string_view command_line, int mode) override;
+  bool event_flag() const override;
+  void event_check(unsigned step, unsigned include_line, const char* include_file) override;
+  bool stop_requested() const override;
+  void request_end() override;
+  [[noreturn]] void end_program() override;
+
+  // LineInputEnv.
+  bool stop_requested() override { return requests.stop.load(); }
+  void sleep_ms(int milliseconds) override;
+  [[noreturn]] void critical_error(unsigned number) override;
+
+  // A failing platform operation reports its error here: a critical one ends the
+  // program at once, any other waits for the next step boundary.
+  void raise_error(unsigned number);
+
+  // The title the window should carry; `version` changes with every new title.
+  bool title(std::string& out, unsigned& version) const;
+
+  // The refresh and timed-event threads; the window thread is the caller's.
+  void start_threads();
+
+  Requests requests;
+  TextScreen screen;
+  KeyBuffer keys;
+  FrameStore frames;
+
+ private:
+  void refresh_loop();
+  void timed_event_loop();
+  void make_frame();
+  [[noreturn]] void orderly_exit();
+  void show_error_box(unsigned step, unsigned include_line, const char* include_file);
+
+  CommandRunner runner_;
+  // The title is written by the driver thread and read by the window thread.
+  static constexpr std::size_t kTitleCapacity = 256;
+  std::array<std::atomic<char>, kTitleCapacity> title_{};
+  std::atomic<unsigned> title_version_{0};
+  // Owned by the refresh thread.
+  ScreenPicture picture_{};
+  ScreenPicture shown_{};
+  unsigned frame_count_ = 0;
+  bool have_shown_ = false;
+};
+
+// The message for an error number, from the platform's table.
+const char* error_message(unsigned number);
+
+}  // namespace kestravon

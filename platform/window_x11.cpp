@@ -1,0 +1,204 @@
+// The X11 side of the window. freeglut passes on only some keys and destroys the
+// window on a close, so this file listens on freeglut's own connection: every key
+// press is kept and translated here, and a close from the window manager only
+// raises the close request.
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/window_native.h"
+
+// Xlib's internal header defines macros that clash with the C++ library: it comes last.
+#include <GL/glx.h>
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xlibint.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+// Xlib names its event types with macros; one of them is also the name of our key type.
+constexpr int kXKeyPressEvent = KeyPress;
+#undef KeyPress
+
+namespace kestravon {
+namespace native {
+
+namespace {
+
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+
+// The window manager hints that keep the window from being resized or maximised.
+constexpr long kMotifHintsFunctions = 1;
+constexpr long kMotifMove = 4;
+constexpr long kMotifMinimize = 8;
+constexpr long kMotifClose = 32;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 400;
+constexpr int kQueueSize = 64;
+
+Runtime* g_runtime = nullptr;
+Display* g_display = nullptr;
+Window g_window = 0;
+Atom g_protocols = None;
+Atom g_delete_window = None;
+WireToEvent g_key_converter = nullptr;
+WireToEvent g_client_converter = nullptr;
+
+// Key presses seen on the connection, waiting for poll() on the window thread.
+// The converter runs on the window thread too, inside Xlib's event reading.
+XKeyEvent g_queue[kQueueSize];
+int g_queued = 0;
+
+Bool on_key_press(Display* display, XEvent* event, xEvent* wire) {
+  const Bool result = g_key_converter(display, event, wire);
+  if (event->type == kXKeyPressEvent && g_queued < kQueueSize) g_queue[g_queued++] = event->xkey;
+  return result;
+}
+
+Bool on_client_message(Display* display, XEvent* event, xEvent* wire) {
+  const Bool result = g_client_converter(display, event, wire);
+  XClientMessageEvent& m = event->xclient;
+  if (m.message_type == g_protocols && static_cast<Atom>(m.data.l[0]) == g_delete_window &&
+      m.window == g_window) {
+    g_runtime->requests.close.store(true);
+    m.data.l[0] = 0;  // the toolkit would destroy the window: the program ends on its own
+  }
+  return result;
+}
+
+void set_fixed_size(bool fixed) {
+  XSizeHints* hints = XAllocSizeHints();
+  if (!hints) return;
+  if (fixed) {
+    hints->flags = PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = kWidth;
+    hints->min_height = hints->max_height = kHeight;
+  }
+  XSetWMNormalHints(g_display, g_window, hints);
+  XFree(hints);
+}
+
+KeyName name_of(KeySym sym) {
+  switch (sym) {
+    case XK_Return:
+    case XK_KP_Enter:
+      return KeyName::kEnter;
+    case XK_BackSpace:
+      return KeyName::kBackspace;
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+      return KeyName::kTab;
+    case XK_Escape:
+      return KeyName::kEscape;
+    case XK_Up:
+    case XK_KP_Up:
+      return KeyName::kUp;
+    case XK_Down:
+    case XK_KP_Down:
+      return KeyName::kDown;
+    case XK_Left:
+    case XK_KP_Left:
+      return KeyName::kLeft;
+    case XK_Right:
+    case XK_KP_Right:
+      return KeyName::kRight;
+    case XK_Home:
+    case XK_KP_Home:
+      return KeyName::kHome;
+    case XK_End:
+    case XK_KP_End:
+      return KeyName::kEnd;
+    case XK_Prior:
+    case XK_KP_Prior:
+      return KeyName::kPageUp;
+    case XK_Next:
+    case XK_KP_Next:
+      return KeyName::kPageDown;
+    case XK_Insert:
+    case XK_KP_Insert:
+      return KeyName::kInsert;
+    case XK_Delete:
+    case XK_KP_Delete:
+      return KeyName::kDelete;
+    case XK_Pause:
+      return KeyName::kPause;
+    case XK_Break:
+      return KeyName::kBreak;
+    case XK_Num_Lock:
+      return KeyName::kNumLock;
+    case XK_Caps_Lock:
+    case XK_Shift_Lock:
+    case XK_Scroll_Lock:
+      return KeyName::kOtherLock;
+    default:
+      break;
+  }
+  if (sym >= XK_F1 && sym <= XK_F12) return KeyName::kFunction;
+  if (IsModifierKey(sym)) return KeyName::kModifier;
+  return KeyName::kOther;
+}
+
+KeyPress key_press_of(const XKeyEvent& event) {
+  KeyPress key;
+  key.shift = (event.state & ShiftMask) != 0;
+  key.ctrl = (event.state & ControlMask) != 0;
+  key.alt = (event.state & Mod1Mask) != 0;
+  key.num_lock_was_on = (event.state & Mod2Mask) != 0;
+  // The character as typed with Shift and the lock keys, before Ctrl and Alt.
+  XKeyEvent plain = event;
+  plain.state &= ~(ControlMask | Mod1Mask);
+  char text[8];
+  KeySym sym = NoSymbol;
+  const int length = XLookupString(&plain, text, sizeof text, &sym, nullptr);
+  key.name = name_of(sym);
+  if (key.name == KeyName::kFunction) key.function = static_cast<int>(sym - XK_F1) + 1;
+  if (sym == XK_ISO_Left_Tab) key.shift = true;
+  if (key.name == KeyName::kOther && length == 1) {
+    key.name = KeyName::kCharacter;
+    key.character = static_cast<unsigned char>(text[0]);
+  }
+  return key;
+}
+
+}  // namespace
+
+void prepare() {}
+
+void window_created(Runtime& runtime) {
+  g_runtime = &runtime;
+  g_display = glXGetCurrentDisplay();
+  g_window = glXGetCurrentDrawable();
+  g_protocols = XInternAtom(g_display, "WM_PROTOCOLS", False);
+  g_delete_window = XInternAtom(g_display, "WM_DELETE_WINDOW", False);
+  g_key_converter = XESetWireToEvent(g_display, kXKeyPressEvent, on_key_press);
+  g_client_converter = XESetWireToEvent(g_display, ClientMessage, on_client_message);
+  // Held keys repeat as presses only, without a release between them.
+  XkbSetDetectableAutoRepeat(g_display, True, nullptr);
+
+  set_fixed_size(true);
+  const Atom motif = XInternAtom(g_display, "_MOTIF_WM_HINTS", False);
+  const long hints[5] = {kMotifHintsFunctions, kMotifMove | kMotifMinimize | kMotifClose, 0, 0, 0};
+  XChangeProperty(g_display, g_window, motif, motif, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+  XFlush(g_display);
+}
+
+bool poll(Runtime& runtime) {
+  bool toggle = false;
+  for (int i = 0; i < g_queued; ++i)
+    toggle |= apply_key_press(key_press_of(g_queue[i]), runtime.requests, runtime.keys);
+  g_queued = 0;
+  return toggle;
+}
+
+void before_full_screen(bool entering) {
+  if (entering) set_fixed_size(false);
+}
+
+void after_full_screen(bool entered) {
+  if (!entered) set_fixed_size(true);
+  XFlush(g_display);
+}
+
+}  // namespace native
+}  // namespace kestravon

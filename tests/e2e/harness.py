@@ -1,0 +1,380 @@
+"""End-to-end harness: the real program in a virtual X display.
+
+A test starts a VirtualDisplay (Xvfb with the openbox window manager on a free
+display number), then runs the program in it with App: the executable (and the
+files it needs beside it) copied into a temporary folder, keys typed with xdotool,
+the window read back from screenshots into the 80 by 25 cells of its text screen
+(characters, foreground and background colours), and the window closed the way a
+window manager closes it.
+
+    display = VirtualDisplay.start()
+    with App(display, linux_program()) as app:
+        app.wait_for_text(15, " > Select an option:")
+        app.type("q")
+        app.key("Return")
+        assert app.wait_exit() == 0
+    display.stop()
+
+Environment: KESTRAVON_BUILD_DIR names the build folder that holds `kestravon`,
+`cmd` and `tests/e2e/send_close`; KESTRAVON_FONT the VGA 8x16 console font.
+Programs run under Wine pass their command line and environment to App (see
+App.__init__: `command`, `env`).
+"""
+
+import gzip
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+TITLE = "KESTRAVON Ver 1.0.0"
+COLUMNS, ROWS = 80, 25
+CELL_W, CELL_H = 8, 16
+WIDTH, HEIGHT = COLUMNS * CELL_W, ROWS * CELL_H
+CURSOR_PIXEL_ROW = 14
+
+PALETTE = [
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+]
+COLOUR_OF_RGB = {rgb.to_bytes(3, "big"): i for i, rgb in enumerate(PALETTE)}
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BUILD_DIR = os.environ.get("KESTRAVON_BUILD_DIR", os.path.join(HERE, "..", "..", "build"))
+FONT_PATH = os.environ.get("KESTRAVON_FONT", "/usr/share/consolefonts/default8x16.psf.gz")
+
+
+def build_path(*parts):
+    return os.path.join(BUILD_DIR, *parts)
+
+
+def linux_program():
+    """The files of the Linux build that go into the program's folder."""
+    return [build_path("kestravon"), build_path("cmd")]
+
+
+def wait_until(predicate, timeout, interval=0.02, what="condition"):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+class Font:
+    """Glyph shapes of the VGA font, to read characters back from pixels."""
+
+    def __init__(self, path=FONT_PATH):
+        with gzip.open(path, "rb") as f:
+            data = f.read()
+        if data[0:2] != b"\x36\x04" or data[3] != 16:
+            raise ValueError(path + " is not an 8x16 PSF1 font")
+        self.glyphs = [data[4 + 16 * c: 4 + 16 * (c + 1)] for c in range(256)]
+        # Several codes share a shape (blanks, for one): printable ASCII wins.
+        order = list(range(32, 127)) + [c for c in range(256) if not 32 <= c < 127]
+        self.code_of = {}
+        self.code_without_cursor_row = {}
+        for c in order:
+            g = self.glyphs[c]
+            self.code_of.setdefault(g, c)
+            masked = g[:CURSOR_PIXEL_ROW] + b"\0" + g[CURSOR_PIXEL_ROW + 1:]
+            self.code_without_cursor_row.setdefault(masked, c)
+
+
+_FONT = None
+
+
+def font():
+    global _FONT
+    if _FONT is None:
+        _FONT = Font()
+    return _FONT
+
+
+class Screen:
+    """The text screen as the window shows it, read back from a screenshot."""
+
+    def __init__(self, rgb):
+        if len(rgb) != WIDTH * HEIGHT * 3:
+            raise ValueError("screenshot is not %dx%d" % (WIDTH, HEIGHT))
+        self.rgb = rgb
+        self.cells = [[self._decode(r, c) for c in range(COLUMNS)] for r in range(ROWS)]
+
+    def _decode(self, row, column):
+        colours = []
+        for y in range(CELL_H):
+            start = ((row * CELL_H + y) * WIDTH + column * CELL_W) * 3
+            line = self.rgb[start:start + CELL_W * 3]
+            colours.append([COLOUR_OF_RGB.get(line[x * 3:x * 3 + 3], -1) for x in range(CELL_W)])
+        present = sorted({c for line in colours for c in line})
+        if len(present) == 1:
+            return (" ", None, present[0])
+        if len(present) != 2 or -1 in present:
+            return ("?", None, None)
+        f = font()
+        for fg, bg in ((present[0], present[1]), (present[1], present[0])):
+            bits = bytes(sum(0x80 >> x for x in range(CELL_W) if line[x] == fg) for line in colours)
+            if bits in f.code_of:
+                return (chr(f.code_of[bits]), fg, bg)
+        for fg, bg in ((present[0], present[1]), (present[1], present[0])):
+            # A cell with the line input's cursor drawn over its 15th pixel row.
+            bits = bytes(sum(0x80 >> x for x in range(CELL_W) if line[x] == fg) if y !=
+                         CURSOR_PIXEL_ROW else 0 for y, line in enumerate(colours))
+            if colours[CURSOR_PIXEL_ROW] == [fg] * CELL_W and bits in f.code_without_cursor_row:
+                return (chr(f.code_without_cursor_row[bits]), fg, bg)
+        return ("?", None, None)
+
+    def text(self, row):
+        """Row 1 to 25 as text, without trailing blanks."""
+        return "".join(ch for ch, _, _ in self.cells[row - 1]).rstrip(" ")
+
+    def rows(self):
+        return [self.text(r) for r in range(1, ROWS + 1)]
+
+    def cell(self, row, column):
+        """(character, foreground, background) of a cell, counted from 1."""
+        return self.cells[row - 1][column - 1]
+
+    def pixel(self, x, y):
+        i = (y * WIDTH + x) * 3
+        return COLOUR_OF_RGB.get(self.rgb[i:i + 3], -1)
+
+    def differing_pixels(self, other_rgb, skip_cells=()):
+        """Pixels that differ from another screenshot, leaving out the given cells."""
+        skip = {(r - 1, c - 1) for r, c in skip_cells}
+        count = 0
+        for y in range(HEIGHT):
+            for cx in range(COLUMNS):
+                if (y // CELL_H, cx) in skip:
+                    continue
+                i = (y * WIDTH + cx * CELL_W) * 3
+                if self.rgb[i:i + CELL_W * 3] != other_rgb[i:i + CELL_W * 3]:
+                    count += sum(1 for x in range(CELL_W)
+                                 if self.rgb[i + 3 * x:i + 3 * x + 3] != other_rgb[i + 3 * x:i + 3 * x + 3])
+        return count
+
+    def __str__(self):
+        return "\n".join("%2d|%s" % (r, self.text(r)) for r in range(1, ROWS + 1))
+
+
+def read_png_rgb(path):
+    return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
+                          stdout=subprocess.PIPE).stdout
+
+
+class VirtualDisplay:
+    """Xvfb with openbox: keys reach the active window, closes are prompt."""
+
+    def __init__(self, xvfb, wm, number):
+        self.xvfb, self.wm, self.number = xvfb, wm, number
+        self.name = ":%d" % number
+
+    @classmethod
+    def start(cls):
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as r:
+            number = int(r.readline().strip())
+        env = dict(os.environ, DISPLAY=":%d" % number)
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+        display = cls(xvfb, wm, number)
+        wait_until(lambda: display.run(["wmctrl", "-m"], check=False).returncode == 0, 10,
+                   what="the window manager")
+        return display
+
+    def env(self, extra=None):
+        env = dict(os.environ, DISPLAY=self.name)
+        env.update(extra or {})
+        return env
+
+    def run(self, args, check=True, **kwargs):
+        return subprocess.run(args, env=self.env(), check=check, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, **kwargs)
+
+    def windows(self, title=TITLE):
+        result = self.run(["xdotool", "search", "--name", "^%s$" % title.replace(".", "\\.")],
+                          check=False)
+        return [int(w) for w in result.stdout.split()]
+
+    def stop(self):
+        for p in (self.wm, self.xvfb):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+
+
+class App:
+    """The program in a folder of its own, started in a virtual display.
+
+    files: paths copied into the folder (the executable first).
+    command: how to start it, default [folder/<name of the first file>].
+    env: variables added to the environment; path_dirs: folders put first on PATH.
+    """
+
+    def __init__(self, display, files, command=None, env=None, path_dirs=(), folder=None,
+                 title=TITLE):
+        self.display = display
+        self.title = title
+        self.own_folder = folder is None
+        self.folder = folder or tempfile.mkdtemp(prefix="kestravon-e2e-")
+        for f in files:
+            shutil.copy2(f, self.folder)
+        self.executable = os.path.join(self.folder, os.path.basename(files[0]))
+        self.command = command or [self.executable]
+        extra = dict(env or {})
+        if path_dirs:
+            extra["PATH"] = os.pathsep.join(list(path_dirs) + [os.environ.get("PATH", "")])
+        self.env = display.env(extra)
+        self.process = None
+        self.window = None
+        self.output = None
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        if self.output:
+            self.output.close()
+        if self.own_folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+    def start(self):
+        # Started from another folder: the program must find its own.
+        self.output = tempfile.TemporaryFile()
+        self.started_at = time.monotonic()
+        self.process = subprocess.Popen(self.command, env=self.env, cwd="/",
+                                        stdout=self.output, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
+        return self
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+
+    def log(self):
+        self.output.seek(0)
+        return self.output.read().decode(errors="replace")
+
+    def wait_window(self, timeout=20):
+        def found():
+            if self.process.poll() is not None:
+                raise AssertionError("the program ended early (%s): %s" %
+                                     (self.process.returncode, self.log()))
+            ws = self.display.windows(self.title)
+            return ws[0] if ws else None
+        self.window = wait_until(found, timeout, what="the window titled " + self.title)
+        return self.window
+
+    def activate(self):
+        if self.window is None:
+            self.wait_window()
+        self.display.run(["xdotool", "windowactivate", "--sync", str(self.window)], check=False)
+
+    def type(self, text, delay_ms=20):
+        self.activate()
+        self.display.run(["xdotool", "type", "--delay", str(delay_ms), text])
+
+    def key(self, *names):
+        self.activate()
+        self.display.run(["xdotool", "key", "--delay", "20"] + list(names))
+
+    def screenshot_rgb(self):
+        if self.window is None:
+            self.wait_window()
+        return self.display.run(["import", "-window", str(self.window), "-depth", "8",
+                                 "rgb:-"]).stdout
+
+    def save_screenshot(self, path):
+        self.display.run(["import", "-window", str(self.window), path])
+
+    def screen(self):
+        return Screen(self.screenshot_rgb())
+
+    def wait_for(self, predicate, timeout=10, what="the screen"):
+        """Polls the screen until predicate(screen) holds; returns that screen."""
+        last = [None]
+
+        def check():
+            last[0] = self.screen()
+            return last[0] if predicate(last[0]) else None
+        try:
+            return wait_until(check, timeout, interval=0.03, what=what)
+        except TimeoutError:
+            raise AssertionError("timed out waiting for %s; the screen was:\n%s" % (what, last[0]))
+
+    def wait_for_text(self, row, text, timeout=10):
+        return self.wait_for(lambda s: s.text(row) == text, timeout,
+                             what="row %d to read %r" % (row, text))
+
+    def wait_for_prompt(self, timeout=10):
+        return self.wait_for_text(15, " > Select an option:", timeout)
+
+    def close(self):
+        """Clicks the close button, as far as the program can tell."""
+        if self.window is None:
+            self.wait_window()
+        subprocess.run([build_path("tests", "e2e", "send_close"), str(self.window)],
+                       env=self.display.env(), check=True)
+
+    def wait_exit(self, timeout=10):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end within %ss" % timeout)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def cpu_seconds(self):
+        """User and system time the process has used so far."""
+        with open("/proc/%d/stat" % self.process.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        ticks = os.sysconf("SC_CLK_TCK")
+        return (int(fields[11]) + int(fields[12])) / ticks
+
+
+def stand_in_utilities(folder, names=("systeminfo", "compact", "driverquery", "gpresult",
+                                      "tasklist", "netstat", "ipconfig", "tree", "chkdsk"),
+                       script=None):
+    """Small programs named like the system's utilities that print how they were called.
+
+    script: optional {name: shell body} to replace the default body of some of them.
+    """
+    os.makedirs(folder, exist_ok=True)
+    for name in names:
+        body = (script or {}).get(name, 'echo "%s called with: $*"' % name)
+        path = os.path.join(folder, name)
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\n" + body + "\n")
+        os.chmod(path, 0o755)
+    return folder
+
+
+class Gate:
+    """A stand-in utility that signals when it starts and waits until it is released."""
+
+    def __init__(self, folder, name):
+        self.started = os.path.join(folder, name + ".started")
+        self.release_file = os.path.join(folder, name + ".release")
+        self.body = ('touch "%s"\nwhile [ ! -e "%s" ]; do sleep 0.02; done\n'
+                     'echo "%s called with: $*"' % (self.started, self.release_file, name))
+
+    def wait_started(self, timeout=20):
+        wait_until(lambda: os.path.exists(self.started), timeout, what="the slow command")
+
+    def release(self):
+        open(self.release_file, "w").close()

@@ -1,0 +1,139 @@
+"""The program in its window: title, size, the menu screen, typing, quitting, closing."""
+
+import os
+import unittest
+
+from harness import (App, HEIGHT, TITLE, VirtualDisplay, WIDTH, linux_program, read_png_rgb,
+                     wait_until)
+
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden", "menu.png")
+CURSOR_CELL = (15, 22)  # blinks: left out of the comparison
+
+MENU = [
+    "- KESTRAVON - Ver 1.0.0",
+    None,  # the notice line
+    "",
+    "This program is compatible whit Windows XP - 7 - 8 - 10.",
+    "*" * 80,
+    "",
+    "   [F] Full Scan              [N] Network                 [Q] Quit",
+    "   [S] System Information     [D] Directory and Files",
+    "   [T] Task Manager           [H] Hard Disk Scan",
+    "",
+    "*" * 80,
+    "ATTENTION ! For a full scan run the program as administrator.",
+    "            Places this program in the main root. [DRIVE:\\KESTRAVON.EXE]",
+    "",
+    " > Select an option:",
+] + [""] * 10
+
+
+def assert_menu(test, screen):
+    for row, expected in enumerate(MENU, start=1):
+        if expected is not None:
+            test.assertEqual(screen.text(row), expected, "row %d\n%s" % (row, screen))
+    test.assertEqual(len(screen.text(2)), 80)
+
+
+class WindowTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = VirtualDisplay.start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.stop()
+
+    def app(self):
+        return App(self.display, linux_program())
+
+    def test_menu_screen_title_size_and_golden_image(self):
+        with self.app() as app:
+            screen = app.wait_for_prompt()
+            assert_menu(self, screen)
+            self.assertEqual(self.display.windows(TITLE), [app.window])
+            geometry = self.display.run(["xdotool", "getwindowgeometry", str(app.window)]).stdout
+            self.assertIn(b"Geometry: %dx%d" % (WIDTH, HEIGHT), geometry)
+            # White on blue across the whole header row, white on black below it.
+            for column in (1, 23, 24, 80):
+                self.assertEqual(screen.cell(1, column)[2], 1, column)
+            self.assertEqual(screen.cell(1, 3)[1:], (15, 1))
+            self.assertEqual(screen.cell(4, 1)[1:], (15, 0))
+            self.assertEqual(screen.cell(15, 2), (">", 15, 0))
+            if os.environ.get("KESTRAVON_UPDATE_GOLDEN") == "1":
+                app.save_screenshot(GOLDEN)
+            golden = read_png_rgb(GOLDEN)
+            self.assertEqual(screen.differing_pixels(golden, skip_cells=[CURSOR_CELL]), 0)
+
+    def test_cursor_blinks_in_the_colour_of_its_cell(self):
+        with self.app() as app:
+            app.wait_for_prompt()
+            # First cycle: the cell is still blank from the start-up clear, grey on black.
+            for colour in (7, 0, 7):
+                app.wait_for(lambda s: s.pixel(21 * 8, 14 * 16 + 14) == colour, 3,
+                             what="the cursor pixel in colour %d" % colour)
+            app.key("Return")  # the next cycle clears in white on black
+            app.wait_for(lambda s: s.pixel(21 * 8, 14 * 16 + 14) == 15, 3, what="a white cursor")
+
+    def test_lines_that_are_no_choice_redraw_the_menu(self):
+        with self.app() as app:
+            app.wait_for_prompt()
+            for typed in ("", "x", "ff", "1", " q"):
+                if typed:
+                    app.type(typed)
+                    app.wait_for_text(15, " > Select an option: " + typed)
+                app.key("Return")
+                # The menu is drawn afresh: the typed line is gone and nothing moved.
+                screen = app.wait_for_text(15, " > Select an option:")
+                assert_menu(self, screen)
+                self.assertTrue(app.running())
+
+    def test_editing_keys_at_the_prompt(self):
+        with self.app() as app:
+            app.wait_for_prompt()
+            # Backspace erases, a comma is refused, arrows and F1 change nothing, Tab makes blanks.
+            app.type("ab,")
+            app.key("BackSpace", "Left", "F1", "Delete", "Tab", "c")
+            app.wait_for_text(15, " > Select an option: a       c")
+            app.key("Return")
+            screen = app.wait_for_prompt()
+            self.assertEqual(screen.text(16), "")
+
+    def test_quit_exits_with_0_and_shows_nothing(self):
+        for letter in ("q", "Q", '"q"'):
+            with self.subTest(letter=letter), self.app() as app:
+                app.wait_for_prompt()
+                app.type(letter)
+                app.key("Return")
+                self.assertEqual(app.wait_exit(), 0)
+                self.assertEqual(app.log(), "")
+
+    def test_closing_the_window_at_the_prompt_exits_with_0(self):
+        with self.app() as app:
+            app.wait_for_prompt()
+            app.type("f")  # typed but never dispatched
+            app.wait_for_text(15, " > Select an option: f")
+            app.close()
+            self.assertEqual(app.wait_exit(), 0)
+            self.assertEqual(sorted(os.listdir(app.folder)), ["cmd", "kestravon"])
+            self.assertFalse(os.path.exists(os.path.join(app.folder, "kestravon.txt")))
+
+    def test_window_keeps_its_size(self):
+        with self.app() as app:
+            app.wait_for_prompt()
+            self.display.run(["xdotool", "windowsize", str(app.window), "900", "700"], check=False)
+            self.display.run(["wmctrl", "-i", "-r", hex(app.window), "-b", "add,maximized_vert,"
+                              "maximized_horz"], check=False)
+            wait_until(lambda: True, 0.3)
+            geometry = self.display.run(["xdotool", "getwindowgeometry", str(app.window)]).stdout
+            self.assertIn(b"Geometry: %dx%d" % (WIDTH, HEIGHT), geometry)
+
+    def test_a_display_that_cannot_be_opened_exits_with_1(self):
+        with App(self.display, linux_program(), env={"DISPLAY": ":999"}) as app:
+            self.assertEqual(app.wait_exit(), 1)
+            lines = app.log().strip().splitlines()
+            self.assertEqual(len(lines), 1, lines)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,113 @@
+#include "tests/runner/scratch_folder.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace kestravon::test {
+
+namespace fs = std::filesystem;
+
+void ScratchFolder::SetUp() {
+  std::string pattern = (fs::temp_directory_path() / "kvon-runner-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  root_ = pattern;
+  work_ = root_ + "/work";
+  bin_ = root_ + "/bin";
+  side_ = root_ + "/side";
+  for (const std::string& folder : {work_, bin_, side_}) fs::create_directory(folder);
+
+  saved_folder_ = fs::current_path().string();
+  fs::current_path(work_);
+  if (const char* path = std::getenv("PATH")) {
+    had_path_ = true;
+    saved_path_ = path;
+  }
+  setenv("PATH", bin_.c_str(), 1);
+}
+
+void ScratchFolder::TearDown() {
+  if (had_path_) {
+    setenv("PATH", saved_path_.c_str(), 1);
+  } else {
+    unsetenv("PATH");
+  }
+  if (!saved_folder_.empty()) fs::current_path(saved_folder_);
+  std::error_code ignored;
+  if (!root_.empty()) fs::remove_all(root_, ignored);
+}
+
+void ScratchFolder::write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::string ScratchFolder::read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool ScratchFolder::exists(const std::string& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
+
+std::vector<std::string> ScratchFolder::work_files() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void ScratchFolder::write_script(const std::string& path, const std::string& body) {
+  write_file(path, "#!/bin/sh\n" + body + "\n");
+  ASSERT_EQ(chmod(path.c_str(), 0755), 0) << path;
+}
+
+void ScratchFolder::add_utility(const std::string& name) const {
+  write_script(bin_ + "/" + name, "echo \"" + name + " called with: $*\"");
+}
+
+ScratchFolder::Result ScratchFolder::run_cmd(const std::string& rest) const {
+  const std::string out_file = side_ + "/cmd.out";
+  const std::string err_file = side_ + "/cmd.err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  std::vector<char*> argv{const_cast<char*>(kCmd.c_str()), const_cast<char*>(rest.c_str()),
+                          nullptr};
+  Result result;
+  pid_t child = -1;
+  const int error = posix_spawn(&child, kCmd.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return result;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+  }
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = read_file(out_file);
+  result.err = read_file(err_file);
+  return result;
+}
+
+}  // namespace kestravon::test

@@ -1,0 +1,28 @@
+// The interpreter's own commands: copy, del, vol and ver. Each works on the current
+// folder, writes its report to standard output and its complaints to standard
+// error, and returns the interpreter's exit status.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestravon::cmd {
+
+using Arguments = std::vector<std::string>;  // the words after the command word
+using Builtin = int (*)(const Arguments&);
+
+// The built-in command named by `word` (either case), or nullptr.
+Builtin find_builtin(std::string_view word);
+
+// copy <source> <target>: joins every file of the folder matching the source
+// pattern, in name order and without the target itself, into the target.
+int copy_command(const Arguments& args);
+// del [/q] <pattern>...: deletes the matching files of the folder, without asking.
+int del_command(const Arguments& args);
+// vol: the label and serial number of the volume that holds the current folder.
+int vol_command(const Arguments& args);
+// ver: the interpreter's version.
+int ver_command(const Arguments& args);
+
+}  // namespace kestravon::cmd

@@ -1,0 +1,20 @@
+// Running a program that is not one of the interpreter's own commands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestravon::cmd {
+
+// The executable file that `word` names: the word itself when it holds a "/",
+// otherwise the first match in the folders that PATH names (its empty entries name
+// no folder, so the current folder is searched only when PATH names it). Empty when
+// there is none.
+std::string find_program(const std::string& word);
+
+// Replaces this process with the program of words[0], handing it the other words as
+// its arguments. Returns only when that fails: 9009 with the usual message when no
+// such program exists, 1 when it exists but cannot be started.
+int run_program(const std::vector<std::string>& words);
+
+}  // namespace kestravon::cmd
