@@ -110,7 +110,7 @@ void CommandRunner::run_hidden(std::string_view command_line, int mode) {
       start(interpreter_, blank == std::string_view::npos ? nullptr : &parameters, false);
   if (child <= 0) return;
 
-  if (mode & 0) {
+  if (mode & kRunNoWait) {
     reap_later(child);
     return;
   }

@@ -1,5 +1,7 @@
 #include "platform/frame.h"
 
+#include <algorithm>
+
 namespace kestravon {
 
 namespace {
@@ -60,14 +62,41 @@ FrameStore::FrameStore() {
   for (auto& b : buffers_) b.reset(new Pixel[kFramePixels]());
 }
 
-void FrameStore::publish() {
+void FrameStore::publish(RowMask changed_rows) {
   back_ = middle_.exchange(back_ | kFresh, std::memory_order_acq_rel) & ~kFresh;
+  changed_rows_.fetch_or(changed_rows, std::memory_order_release);
 }
 
-const Pixel* FrameStore::take_newest() {
-  if (!(middle_.load(std::memory_order_relaxed) & kFresh)) return nullptr;
-  front_ = middle_.exchange(front_, std::memory_order_acq_rel) & ~kFresh;
-  return buffers_[front_].get();
+FrameStore::Update FrameStore::take_newest() {
+  // The rows first, then the frame: rows marked after a frame was taken are taken
+  // in from the same front buffer at the next call, which then holds them.
+  const RowMask rows = changed_rows_.exchange(0, std::memory_order_acq_rel);
+  if (middle_.load(std::memory_order_relaxed) & kFresh)
+    front_ = middle_.exchange(front_, std::memory_order_acq_rel) & ~kFresh;
+  else if (rows == 0)
+    return {nullptr, 0};
+  return {buffers_[front_].get(), rows};
+}
+
+FrameStore::RowMask changed_rows(const ScreenPicture& a, const ScreenPicture& b) {
+  FrameStore::RowMask rows = 0;
+  for (int r = 0; r < kRows; ++r) {
+    const auto* ra = &a.cells[r * kColumns];
+    const auto* rb = &b.cells[r * kColumns];
+    if (!std::equal(ra, ra + kColumns, rb)) rows |= FrameStore::RowMask{1} << r;
+  }
+  // The cursor and blinking cells change with the blink phase.
+  const bool blink_changed = a.blink_visible != b.blink_visible;
+  for (const CursorView* c : {&a.cursor, &b.cursor})
+    if (c->visible && c->row >= 1 && c->row <= kRows &&
+        (blink_changed || a.cursor.visible != b.cursor.visible || a.cursor.row != b.cursor.row ||
+         a.cursor.column != b.cursor.column))
+      rows |= FrameStore::RowMask{1} << (c->row - 1);
+  if (blink_changed)
+    for (int i = 0; i < kCells; ++i)
+      if (attribute_blinks(cell_attribute(a.cells[i])))
+        rows |= FrameStore::RowMask{1} << (i / kColumns);
+  return rows;
 }
 
 }  // namespace kestravon

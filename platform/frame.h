@@ -39,13 +39,24 @@ void render_frame(const ScreenPicture& picture, Pixel* pixels);
 
 // Hands the newest frame from the refresh thread to the window thread without a
 // lock: three buffers, the middle one exchanged atomically.
+//
+// Each frame carries the text rows that changed since the one before (a bit for
+// each row), so that the window has to take in only those.
 class FrameStore {
  public:
+  using RowMask = std::uint32_t;
+  static constexpr RowMask kAllRows = (RowMask{1} << kRows) - 1;
+
   FrameStore();
   Pixel* back() { return buffers_[back_].get(); }
-  void publish();
-  // The newest frame when one came since the last call, else nullptr.
-  const Pixel* take_newest();
+  void publish(RowMask changed_rows);
+
+  struct Update {
+    const Pixel* frame;  // nullptr when nothing changed
+    RowMask rows;        // the rows of `frame` to take in
+  };
+  // The newest frame and the rows changed since the last call.
+  Update take_newest();
 
  private:
   static constexpr unsigned kFresh = 4;
@@ -53,6 +64,10 @@ class FrameStore {
   unsigned back_ = 0;
   unsigned front_ = 2;
   std::atomic<unsigned> middle_{1};
+  std::atomic<RowMask> changed_rows_{0};
 };
+
+// The text rows in which two pictures differ.
+FrameStore::RowMask changed_rows(const ScreenPicture& a, const ScreenPicture& b);
 
 }  // namespace kestravon

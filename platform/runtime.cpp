@@ -50,13 +50,13 @@ const char* error_message(unsigned number) {
 Runtime::Runtime() : runner_(requests.command_running, default_interpreter()) {}
 
 void Runtime::set_window_title(std::string_view title) {
-  // A seqlock of one writer: an odd version while the text changes.
+  // A seqlock of one writer: an odd version while the text changes. Each character
+  // is stored with release, so a reader that sees it also sees the odd version.
   const unsigned version = title_version_.load(std::memory_order_relaxed);
   title_version_.store(version + 1, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_release);
   const std::size_t n = title.size() < kTitleCapacity - 1 ? title.size() : kTitleCapacity - 1;
-  for (std::size_t i = 0; i < n; ++i) title_[i].store(title[i], std::memory_order_relaxed);
-  title_[n].store('\0', std::memory_order_relaxed);
+  for (std::size_t i = 0; i < n; ++i) title_[i].store(title[i], std::memory_order_release);
+  title_[n].store('\0', std::memory_order_release);
   title_version_.store(version + 2, std::memory_order_release);
 }
 
@@ -65,11 +65,10 @@ bool Runtime::title(std::string& out, unsigned& version) const {
   if (before == 0 || (before & 1)) return false;
   std::string text;
   for (const auto& c : title_) {
-    const char ch = c.load(std::memory_order_relaxed);
+    const char ch = c.load(std::memory_order_acquire);
     if (ch == '\0') break;
     text.push_back(ch);
   }
-  std::atomic_thread_fence(std::memory_order_acquire);
   if (title_version_.load(std::memory_order_relaxed) != before) return false;
   out = text;
   version = before;
@@ -210,7 +209,7 @@ void Runtime::make_frame() {
   picture_.blink_visible = phase_visible || !blinking;
   if (have_shown_ && picture_ == shown_) return;  // the window already shows this picture
   render_frame(picture_, frames.back());
-  frames.publish();
+  frames.publish(have_shown_ ? changed_rows(picture_, shown_) : FrameStore::kAllRows);
   shown_ = picture_;
   have_shown_ = true;
 }

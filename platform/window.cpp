@@ -101,10 +101,22 @@ void tick(int) {
     glutSetWindowTitle(title.c_str());
   }
   deliver_keys();
-  if (const Pixel* frame = g_runtime->frames.take_newest()) {
+  const FrameStore::Update update = g_runtime->frames.take_newest();
+  if (update.frame) {
+    // Only the bands of text rows that changed go to the texture.
     glBindTexture(GL_TEXTURE_2D, g_texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                    frame);
+    for (int row = 0; row < kRows;) {
+      if (!(update.rows >> row & 1)) {
+        ++row;
+        continue;
+      }
+      int end = row;
+      while (end < kRows && (update.rows >> end & 1)) ++end;
+      const int y = row * kCellHeight;
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kFrameWidth, (end - row) * kCellHeight, GL_RGBA,
+                      GL_UNSIGNED_BYTE, update.frame + y * kFrameWidth);
+      row = end;
+    }
     glutPostRedisplay();
   }
   glutTimerFunc(kTimerMilliseconds, tick, 0);

@@ -2,6 +2,8 @@
 // window on a close, so this file listens on freeglut's own connection: every key
 // press is kept and translated here, and a close from the window manager only
 // raises the close request.
+#include <cstdlib>
+
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/window_native.h"
@@ -162,7 +164,11 @@ KeyPress key_press_of(const XKeyEvent& event) {
 
 }  // namespace
 
-void prepare() {}
+void prepare() {
+  // Mesa's software renderer starts a thread for each core; one quad of 640x400
+  // pixels is drawn faster by the window thread alone. A value the user set stays.
+  setenv("LP_NUM_THREADS", "0", 0);
+}
 
 void window_created(Runtime& runtime) {
   g_runtime = &runtime;

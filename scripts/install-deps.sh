@@ -6,7 +6,7 @@ export DEBIAN_FRONTEND=noninteractive
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-pkgs=(cmake g++ clang make freeglut3-dev libglew-dev libgl1-mesa-dri libx11-dev console-data
+pkgs=(cmake g++ clang make freeglut3-dev libglew-dev libgl1-mesa-dri libx11-dev libxtst-dev console-data
       xvfb xauth xdotool x11-utils imagemagick openbox wmctrl libgtest-dev libgmock-dev
       libbenchmark-dev clang-format procps)
 if [ "${1:-}" = "--windows" ]; then

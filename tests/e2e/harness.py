@@ -241,7 +241,8 @@ class App:
         self.output = None
 
     def __enter__(self):
-        self.start()
+        if self.process is None:
+            self.start()
         return self
 
     def __exit__(self, *exc):

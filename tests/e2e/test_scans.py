@@ -141,12 +141,12 @@ class ScanTest(unittest.TestCase):
         with self.app(script={"netstat": gate.body}) as app:
             self.choose(app, "f")
             gate.wait_started()
+            # The frame made as the command began stays in view while it runs.
+            app.wait_for_text(21, "* Network...")
             app.close()
             # The command is never killed: the program waits for it to end.
             time.sleep(0.3)
             self.assertTrue(app.running())
-            screen = app.screen()
-            self.assertEqual(screen.text(21), "* Network...")  # the frame made as the command began
             gate.release()
             self.assertEqual(app.wait_exit(), 0)
             # No later step ran: the temporary files so far stay, no log was made.

@@ -1,7 +1,6 @@
 // The stand-in interpreter `cmd`, run as the runner runs it: `cmd "/c  <command>"`.
 #include <sys/stat.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -69,12 +68,8 @@ TEST_F(Interpreter, ProgramsAreLookedUpOnlyWherePathSays) {
     bool runs;
   };
   const Case cases[] = {
-      {bin_, false},
-      {bin_ + ":", false},
-      {":" + bin_, false},
-      {bin_ + "::" + bin_, false},
-      {bin_ + ":.", true},
-      {work_, true},
+      {bin_, false},       {bin_ + ":", false}, {":" + bin_, false}, {bin_ + "::" + bin_, false},
+      {bin_ + ":.", true}, {work_, true},
   };
   for (const Case& c : cases) {
     setenv("PATH", c.path.c_str(), 1);
@@ -105,13 +100,15 @@ TEST_F(Interpreter, CopyJoinsEveryMatchingFileInNameOrderIntoTheTarget) {
 }
 
 TEST_F(Interpreter, CopyLeavesTheTargetOutOfTheJoin) {
-  // A target that matches the pattern itself is not joined into itself.
+  // A target that matches the pattern itself is not joined into itself. (It sorts
+  // first, so that a copy that took it in would list it rather than grow forever.)
+  write_file("0-result.$tmp", "old result\n");
   write_file("a.$tmp", "a\n");
-  write_file("result.$tmp", "old result\n");
   write_file("z.$tmp", "z\n");
-  const Result r = run_cmd("/c  copy *.$tmp result.$tmp");
+  const Result r = run_cmd("/c  copy *.$tmp 0-result.$tmp");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(read_file("result.$tmp"), "a\nz\n");
+  EXPECT_EQ(read_file("0-result.$tmp"), "a\nz\n");
+  EXPECT_EQ(r.out, "a.$tmp\nz.$tmp\n        1 file(s) copied.\n");
 }
 
 TEST_F(Interpreter, CopyWithNothingToJoinLeavesNoTarget) {
@@ -142,10 +139,7 @@ TEST_F(Interpreter, DelQuietlyRemovesAllAndOnlyMatchingFiles) {
 TEST_F(Interpreter, VolAndVerDescribeTheVolumeAndTheInterpreter) {
   const Result vol = run_cmd("/c  vol > log_02.$tmp");
   EXPECT_EQ(vol.status, 0);
-  EXPECT_TRUE(std::regex_match(read_file("log_02.$tmp"),
-                               std::regex(" Volume in drive C has no label.\n"
-                                          " Volume Serial Number is [0-9A-F]{4}-[0-9A-F]{4}\n")))
-      << read_file("log_02.$tmp");
+  EXPECT_TRUE(is_volume_report(read_file("log_02.$tmp"))) << read_file("log_02.$tmp");
   EXPECT_EQ(run_cmd("/c  vol").out, read_file("log_02.$tmp"));  // the same volume, the same line
 
   const Result ver = run_cmd("/c ver");

@@ -18,6 +18,20 @@ namespace kestravon::test {
 
 namespace fs = std::filesystem;
 
+bool is_volume_report(const std::string& text) {
+  const std::string head = " Volume in drive C has no label.\n Volume Serial Number is ";
+  if (text.size() != head.size() + 10 || text.compare(0, head.size(), head) != 0) return false;
+  const std::string serial = text.substr(head.size());
+  for (std::size_t i = 0; i < serial.size(); ++i) {
+    const char c = serial[i];
+    const bool ok = i == 4   ? c == '-'
+                    : i == 9 ? c == '\n'
+                             : (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    if (!ok) return false;
+  }
+  return true;
+}
+
 void ScratchFolder::SetUp() {
   std::string pattern = (fs::temp_directory_path() / "kvon-runner-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);

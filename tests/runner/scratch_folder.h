@@ -15,6 +15,10 @@ namespace kestravon::test {
 // The interpreter built beside the program.
 inline const std::string kCmd = KESTRAVON_TEST_CMD;
 
+// Whether `text` is the two lines of `vol`: no label, and a serial number of two
+// groups of four upper-case hexadecimal digits.
+bool is_volume_report(const std::string& text);
+
 class ScratchFolder : public ::testing::Test {
  protected:
   void SetUp() override;

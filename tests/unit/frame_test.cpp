@@ -80,17 +80,37 @@ TEST(Frame, BlinkingGlyphsAndTheCursorFollowThePhase) {
   EXPECT_EQ(at(frame, 0, 32 + kCursorPixelRow), palette_pixel(7));
 }
 
-TEST(FrameStore, HandsOverOnlyTheNewestFrame) {
+TEST(FrameStore, HandsOverTheNewestFrameWithEveryRowChangedSince) {
   FrameStore store;
-  EXPECT_EQ(store.take_newest(), nullptr);
+  EXPECT_EQ(store.take_newest().frame, nullptr);
   store.back()[0] = 1;
-  store.publish();
+  store.publish(0b001);
   store.back()[0] = 2;
-  store.publish();
-  const Pixel* f = store.take_newest();
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f[0], 2u);
-  EXPECT_EQ(store.take_newest(), nullptr);
+  store.publish(0b100);
+  const FrameStore::Update u = store.take_newest();
+  ASSERT_NE(u.frame, nullptr);
+  EXPECT_EQ(u.frame[0], 2u);
+  EXPECT_EQ(u.rows, 0b101u);
+  EXPECT_EQ(store.take_newest().frame, nullptr);
+}
+
+TEST(FrameStore, ChangedRowsFollowCellsCursorAndBlink) {
+  ScreenPicture a = blank_picture();
+  ScreenPicture b = a;
+  EXPECT_EQ(changed_rows(a, b), 0u);
+  b.cells[3 * kColumns + 7] = make_cell('x', make_attribute(15, 0, false));
+  EXPECT_EQ(changed_rows(a, b), 1u << 3);
+  b = a;
+  b.cursor = CursorView{true, 15, 22};
+  EXPECT_EQ(changed_rows(a, b), 1u << 14);
+  a.cursor = b.cursor;
+  a.blink_visible = false;
+  EXPECT_EQ(changed_rows(a, b), 1u << 14);  // the cursor blinks
+  a.cells[kCells - 1] = b.cells[kCells - 1] = make_cell('b', make_attribute(15, 0, true));
+  EXPECT_EQ(changed_rows(a, b), (1u << 14) | (1u << 24));
+  a.cursor.row = 16;
+  a.blink_visible = true;
+  EXPECT_EQ(changed_rows(a, b), (1u << 14) | (1u << 15));  // the cursor moved
 }
 
 // Run under the thread sanitizer: frames are written on one thread and shown on another.
@@ -102,14 +122,14 @@ TEST(FrameStore, WriterAndReaderOnTwoThreads) {
       Pixel* b = store.back();
       b[0] = n;
       b[kFramePixels - 1] = n;
-      store.publish();
+      store.publish(FrameStore::kAllRows);
     }
   });
   Pixel last = 0;
   while (last < kFrames) {
-    if (const Pixel* f = store.take_newest()) {
+    if (const Pixel* f = store.take_newest().frame) {
       ASSERT_EQ(f[0], f[kFramePixels - 1]);  // never a frame half written
-      ASSERT_GT(f[0], last);                 // never an older frame
+      ASSERT_GE(f[0], last);                 // never an older frame
       last = f[0];
     }
   }

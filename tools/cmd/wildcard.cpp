@@ -9,7 +9,9 @@ namespace kestravon::cmd {
 
 namespace {
 
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char fold(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool folded_less(const std::string& a, const std::string& b) {
   const auto less = [](char x, char y) {

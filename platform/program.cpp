@@ -1,0 +1,26 @@
+// Start-up: the executable's folder becomes the current directory, the display is
+// opened, the main module starts on the driver thread beside the refresh and
+// timed-event threads, and the first thread becomes the window thread.
+#include "platform/program.h"
+
+#include <thread>
+
+#include "driver/main_module.h"
+#include "platform/runtime.h"
+#include "platform/startup.h"
+#include "platform/window.h"
+
+namespace kestravon {
+
+void run_program(int argc, char** argv, PlatformWrapper wrap) {
+  enter_executable_folder();
+  window_init(argc, argv);
+  // Lives until the process ends; the threads are never joined.
+  auto* runtime = new Runtime;
+  Platform& platform = wrap ? wrap(*runtime) : *runtime;
+  runtime->start_threads();
+  std::thread([&platform] { run_main_module(platform); }).detach();
+  window_run(*runtime);
+}
+
+}  // namespace kestravon

@@ -1,0 +1,27 @@
+#include "fake_message_box.h"
+
+#include "platform/message_box.h"
+
+namespace kestravon {
+
+namespace testing {
+FakeMessageBoxes& fake_message_boxes() {
+  static FakeMessageBoxes boxes;
+  return boxes;
+}
+}  // namespace testing
+
+bool ask_yes_no(const std::string& caption, const std::string& text) {
+  auto& boxes = testing::fake_message_boxes();
+  std::lock_guard<std::mutex> lock(boxes.mutex);
+  boxes.shown.push_back({caption, text});
+  return boxes.answer_yes.load();
+}
+
+void show_ok(const std::string& caption, const std::string& text) {
+  auto& boxes = testing::fake_message_boxes();
+  std::lock_guard<std::mutex> lock(boxes.mutex);
+  boxes.shown.push_back({caption, text});
+}
+
+}  // namespace kestravon
