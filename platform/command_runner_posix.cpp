@@ -106,8 +106,10 @@ void CommandRunner::run_hidden(std::string_view command_line, int mode) {
   const std::size_t blank = command_line.find(' ');
   const std::string parameters =
       blank == std::string_view::npos ? std::string() : std::string(command_line.substr(blank + 1));
+  // A hidden command has no window: what it prints where no redirection takes it
+  // goes nowhere.
   const pid_t child =
-      start(interpreter_, blank == std::string_view::npos ? nullptr : &parameters, false);
+      start(interpreter_, blank == std::string_view::npos ? nullptr : &parameters, true);
   if (child <= 0) return;
 
   if (mode & kRunNoWait) {

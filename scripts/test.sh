@@ -2,7 +2,7 @@
 # Installs what the tests need, builds everything and runs every test, headless:
 #   1. the Linux build: unit tests, the command runner and interpreter tests, and the
 #      end-to-end tests of the real window under Xvfb;
-#   2. the unit and runner tests again under AddressSanitizer+UBSan and under
+#   2. the same tests again on builds with AddressSanitizer+UBSan and with
 #      ThreadSanitizer;
 #   3. the Windows build (MinGW-w64) and its end-to-end tests under Wine.
 set -euo pipefail
@@ -26,8 +26,8 @@ scripts/build-windows.sh
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS=halt_on_error=1
 status=0
-(cd build-asan && ctest -j"$jobs" --output-on-failure -LE e2e) || status=1
-(cd build-tsan && ctest -j"$jobs" --output-on-failure -LE e2e) || status=1
+(cd build-asan && ctest -j"$jobs" --output-on-failure) || status=1
+(cd build-tsan && ctest -j"$jobs" --output-on-failure) || status=1
 # Last, so that its summary closes the output: every test of the plain build.
 (cd build && ctest -j"$jobs" --output-on-failure) || status=1
 exit $status

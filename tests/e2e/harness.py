@@ -175,7 +175,8 @@ class VirtualDisplay:
         self.name = ":%d" % number
 
     @classmethod
-    def start(cls):
+    def start(cls, wm_config=None):
+        """wm_config: an openbox rc.xml to use instead of the system's."""
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
@@ -184,8 +185,9 @@ class VirtualDisplay:
         with os.fdopen(read_fd) as r:
             number = int(r.readline().strip())
         env = dict(os.environ, DISPLAY=":%d" % number)
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+        wm_args = ["--config-file", wm_config] if wm_config else []
+        wm = subprocess.Popen(["openbox", "--sm-disable"] + wm_args, env=env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         display = cls(xvfb, wm, number)
         wait_until(lambda: display.run(["wmctrl", "-m"], check=False).returncode == 0, 10,
                    what="the window manager")
@@ -255,6 +257,7 @@ class App:
     def start(self):
         # Started from another folder: the program must find its own.
         self.output = tempfile.TemporaryFile()
+        self.windows_before = set(self.display.windows(self.title))
         self.started_at = time.monotonic()
         self.process = subprocess.Popen(self.command, env=self.env, cwd="/",
                                         stdout=self.output, stderr=subprocess.STDOUT,
@@ -265,6 +268,13 @@ class App:
         if self.process and self.process.poll() is None:
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
+        if self.window is not None:
+            # The next program in this display must not find this one's window.
+            try:
+                wait_until(lambda: self.window not in self.display.windows(self.title), 10,
+                           what="the window to go")
+            except TimeoutError:
+                pass
 
     def log(self):
         self.output.seek(0)
@@ -275,7 +285,7 @@ class App:
             if self.process.poll() is not None:
                 raise AssertionError("the program ended early (%s): %s" %
                                      (self.process.returncode, self.log()))
-            ws = self.display.windows(self.title)
+            ws = [w for w in self.display.windows(self.title) if w not in self.windows_before]
             return ws[0] if ws else None
         self.window = wait_until(found, timeout, what="the window titled " + self.title)
         return self.window
