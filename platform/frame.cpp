@@ -29,6 +29,22 @@ Pixel palette_pixel(unsigned colour) {
   return p;
 }
 
+namespace {
+
+// For each byte of a glyph row, a mask of all ones for each of its 8 pixels that is
+// set: a pixel is then bg ^ ((fg ^ bg) & mask), with no branch.
+struct GlyphRowMasks {
+  Pixel masks[256][kCellWidth];
+  GlyphRowMasks() {
+    for (unsigned bits = 0; bits < 256; ++bits)
+      for (int x = 0; x < kCellWidth; ++x) masks[bits][x] = (bits & (0x80u >> x)) ? ~Pixel{0} : 0;
+  }
+};
+
+const GlyphRowMasks kRowMasks;
+
+}  // namespace
+
 void render_frame(const ScreenPicture& picture, Pixel* pixels) {
   Pixel colours[16];
   for (unsigned i = 0; i < 16; ++i) colours[i] = palette_pixel(i);
@@ -41,9 +57,10 @@ void render_frame(const ScreenPicture& picture, Pixel* pixels) {
       const bool glyph_shown = !attribute_blinks(attr) || picture.blink_visible;
       const unsigned char* glyph = &kFont[cell_character(cell) * kCellHeight];
       Pixel* out = pixels + row * kCellHeight * kFrameWidth + column * kCellWidth;
+      const Pixel diff = fg ^ bg;
       for (int y = 0; y < kCellHeight; ++y, out += kFrameWidth) {
-        const unsigned bits = glyph_shown ? glyph[y] : 0;
-        for (int x = 0; x < kCellWidth; ++x) out[x] = (bits & (0x80u >> x)) ? fg : bg;
+        const Pixel* mask = kRowMasks.masks[glyph_shown ? glyph[y] : 0];
+        for (int x = 0; x < kCellWidth; ++x) out[x] = bg ^ (diff & mask[x]);
       }
     }
   }

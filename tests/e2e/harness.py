@@ -28,6 +28,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import unittest
 
 TITLE = "KESTRAVON Ver 1.0.0"
 COLUMNS, ROWS = 80, 25
@@ -389,3 +390,15 @@ class Gate:
 
     def release(self):
         open(self.release_file, "w").close()
+
+
+class DisplayTestCase(unittest.TestCase):
+    """Tests that share one virtual display."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = VirtualDisplay.start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.stop()

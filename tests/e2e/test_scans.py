@@ -5,7 +5,7 @@ import tempfile
 import time
 import unittest
 
-from harness import App, Gate, VirtualDisplay, linux_program, stand_in_utilities
+from harness import App, DisplayTestCase, Gate, linux_program, stand_in_utilities
 
 DONE = "................................DONE!"
 FULL_SCAN_CALLS = [
@@ -26,15 +26,7 @@ def read(path):
         return f.read()
 
 
-class ScanTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.display = VirtualDisplay.start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.stop()
-
+class ScanTest(DisplayTestCase):
     def setUp(self):
         self.tools = tempfile.mkdtemp(prefix="kestravon-tools-")
 

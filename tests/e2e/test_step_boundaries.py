@@ -5,21 +5,13 @@ import tempfile
 import time
 import unittest
 
-from harness import (App, Gate, VirtualDisplay, build_path, linux_program, stand_in_utilities,
+from harness import (App, DisplayTestCase, Gate, build_path, linux_program, stand_in_utilities,
                      wait_until)
 
 DONE = "................................DONE!"
 
 
-class StepBoundaryTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.display = VirtualDisplay.start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.stop()
-
+class StepBoundaryTest(DisplayTestCase):
     def slow_disk_scan(self):
         """The program running a hard disk scan whose chkdsk waits for the test."""
         tools = tempfile.mkdtemp(prefix="kestravon-tools-")
@@ -32,12 +24,21 @@ class StepBoundaryTest(unittest.TestCase):
         gate.wait_started()
         return app, gate
 
+    def pause_until_the_command_has_ended(self, app, gate):
+        """Pause during the slow command, then let the command end."""
+        app.key("Pause")
+        gate.release()
+        result = os.path.join(app.folder, "kvon-disk.txt")
+
+        def written():
+            with open(result) as f:
+                return "chkdsk called with" in f.read()
+        wait_until(written, 5, what="the command's output")
+
     def test_pause_during_a_command_holds_the_next_step_until_a_key(self):
         app, gate = self.slow_disk_scan()
         with app:
-            app.key("Pause")
-            gate.release()
-            wait_until(lambda: os.path.exists(os.path.join(app.folder, "kvon-disk.txt")), 5)
+            self.pause_until_the_command_has_ended(app, gate)
             time.sleep(0.5)  # the command has ended, but the next step waits
             self.assertEqual(app.screen().text(17), "")
             app.key("x")  # ends the pause and goes no further
@@ -60,9 +61,7 @@ class StepBoundaryTest(unittest.TestCase):
     def test_closing_the_window_while_held_ends_the_program(self):
         app, gate = self.slow_disk_scan()
         with app:
-            app.key("Pause")
-            gate.release()
-            wait_until(lambda: os.path.exists(os.path.join(app.folder, "kvon-disk.txt")), 5)
+            self.pause_until_the_command_has_ended(app, gate)
             time.sleep(0.2)
             app.close()
             self.assertEqual(app.wait_exit(2), 0)

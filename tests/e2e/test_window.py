@@ -3,7 +3,7 @@
 import os
 import unittest
 
-from harness import (App, HEIGHT, TITLE, VirtualDisplay, WIDTH, linux_program, read_png_rgb,
+from harness import (App, DisplayTestCase, HEIGHT, TITLE, WIDTH, linux_program, read_png_rgb,
                      wait_until)
 
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden", "menu.png")
@@ -35,15 +35,7 @@ def assert_menu(test, screen):
     test.assertEqual(len(screen.text(2)), 80)
 
 
-class WindowTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.display = VirtualDisplay.start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.stop()
-
+class WindowTest(DisplayTestCase):
     def app(self):
         return App(self.display, linux_program())
 

@@ -8,19 +8,14 @@
 #include <vector>
 
 #include "line_input_env.h"
+#include "screen_rows.h"
 
 namespace kestravon {
 namespace {
 
-using testing::ScriptedKeys;
+using testing::row_text;
 
-std::string row_text(const TextScreen& s, int row) {
-  std::string out;
-  for (int c = 1; c <= kColumns; ++c)
-    out.push_back(static_cast<char>(cell_character(s.cell(row, c))));
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
+using testing::ScriptedKeys;
 
 struct Result {
   std::string answer;

@@ -1,6 +1,7 @@
 #include "recording_platform.h"
 
 #include "driver/main_module.h"
+#include "screen_rows.h"
 
 namespace kestravon::testing {
 
@@ -75,13 +76,7 @@ void RecordingPlatform::run() {
 
 std::vector<std::string> RecordingPlatform::rows() const {
   std::vector<std::string> out;
-  for (int r = 1; r <= kRows; ++r) {
-    std::string row;
-    for (int c = 1; c <= kColumns; ++c)
-      row.push_back(static_cast<char>(cell_character(screen.cell(r, c))));
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    out.push_back(row);
-  }
+  for (int r = 1; r <= kRows; ++r) out.push_back(row_text(screen, r));
   return out;
 }
 

@@ -6,17 +6,12 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "screen_rows.h"
 
 namespace kestravon {
 namespace {
 
-std::string row_text(const TextScreen& s, int row) {
-  std::string out;
-  for (int c = 1; c <= kColumns; ++c)
-    out.push_back(static_cast<char>(cell_character(s.cell(row, c))));
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
+using testing::row_text;
 
 void print_line(TextScreen& s, const std::string& text) {
   s.fit_text(text);
