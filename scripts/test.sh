@@ -18,7 +18,7 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j"$jobs"
 }
 
-build build
+build build -DKESTRAVON_WINE_TESTS=ON
 build build-asan -DKESTRAVON_SANITIZE=address,undefined
 build build-tsan -DKESTRAVON_SANITIZE=thread
 scripts/build-windows.sh

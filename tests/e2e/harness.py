@@ -23,6 +23,7 @@ App.__init__: `command`, `env`).
 
 import gzip
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -168,16 +169,27 @@ def read_png_rgb(path):
                           stdout=subprocess.PIPE).stdout
 
 
+def openbox_config_for_the_program():
+    """The system's openbox configuration without its own Alt+F4, which the program takes."""
+    with open("/etc/xdg/openbox/rc.xml") as f:
+        rc = f.read()
+    rc = re.sub(r'<keybind key="A-F4">.*?</keybind>', "", rc, flags=re.DOTALL)
+    fd, path = tempfile.mkstemp(prefix="kestravon-openbox-", suffix=".xml")
+    with os.fdopen(fd, "w") as f:
+        f.write(rc)
+    return path
+
+
 class VirtualDisplay:
     """Xvfb with openbox: keys reach the active window, closes are prompt."""
 
-    def __init__(self, xvfb, wm, number):
-        self.xvfb, self.wm, self.number = xvfb, wm, number
+    def __init__(self, xvfb, wm, number, wm_config):
+        self.xvfb, self.wm, self.number, self.wm_config = xvfb, wm, number, wm_config
         self.name = ":%d" % number
 
     @classmethod
-    def start(cls, wm_config=None):
-        """wm_config: an openbox rc.xml to use instead of the system's."""
+    def start(cls):
+        wm_config = openbox_config_for_the_program()
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
@@ -186,10 +198,9 @@ class VirtualDisplay:
         with os.fdopen(read_fd) as r:
             number = int(r.readline().strip())
         env = dict(os.environ, DISPLAY=":%d" % number)
-        wm_args = ["--config-file", wm_config] if wm_config else []
-        wm = subprocess.Popen(["openbox", "--sm-disable"] + wm_args, env=env,
+        wm = subprocess.Popen(["openbox", "--sm-disable", "--config-file", wm_config], env=env,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        display = cls(xvfb, wm, number)
+        display = cls(xvfb, wm, number, wm_config)
         wait_until(lambda: display.run(["wmctrl", "-m"], check=False).returncode == 0, 10,
                    what="the window manager")
         return display
@@ -215,6 +226,7 @@ class VirtualDisplay:
                 p.wait(5)
             except subprocess.TimeoutExpired:
                 p.kill()
+        os.unlink(self.wm_config)
 
 
 class App:

@@ -83,23 +83,12 @@ def windows_program(source, name):
     return path
 
 
-def openbox_config():
-    """The system's openbox configuration without its own Alt+F4, which the program takes."""
-    with open("/etc/xdg/openbox/rc.xml") as f:
-        rc = f.read()
-    rc = re.sub(r'<keybind key="A-F4">.*?</keybind>', "", rc, flags=re.DOTALL)
-    path = os.path.join(WORK, "rc.xml")
-    with open(path, "w") as f:
-        f.write(rc)
-    return path
-
-
 def setUpModule():
     global DISPLAY, WORK
     if not os.path.isfile(EXE):
         raise RuntimeError("no %s: build it with scripts/build-windows.sh" % EXE)
     WORK = tempfile.mkdtemp(prefix="kestravon-wine-work-")
-    DISPLAY = VirtualDisplay.start(wm_config=openbox_config())
+    DISPLAY = VirtualDisplay.start()
     env = DISPLAY.env(WINE_ENV)
     if not os.path.isdir(os.path.join(PREFIX, "drive_c")):
         subprocess.run([WINE, "wineboot", "--init"], env=env, check=True, timeout=600,
