@@ -319,8 +319,20 @@ class App:
     def screenshot_rgb(self):
         if self.window is None:
             self.wait_window()
-        return self.display.run(["import", "-window", str(self.window), "-depth", "8",
-                                 "rgb:-"]).stdout
+        # A window is named before it is mapped; until then it has no picture to take.
+        deadline = time.monotonic() + 5
+        while True:
+            result = self.display.run(["import", "-window", str(self.window), "-depth", "8",
+                                       "rgb:-"], check=False)
+            if result.returncode == 0 or time.monotonic() > deadline or not self.running():
+                break
+            time.sleep(0.05)
+        if result.returncode != 0:
+            if self.process.poll() is not None:
+                raise AssertionError("the program ended (%s): %s" % (self.process.returncode,
+                                                                      self.log()))
+            raise AssertionError("no screenshot of window %s: %s" % (self.window, result.stderr))
+        return result.stdout
 
     def save_screenshot(self, path):
         self.display.run(["import", "-window", str(self.window), path])
