@@ -3,6 +3,7 @@
 // timed-event threads, and the first thread becomes the window thread.
 #include "platform/program.h"
 
+#include <new>
 #include <thread>
 
 #include "driver/main_module.h"
@@ -19,7 +20,14 @@ void run_program(int argc, char** argv, PlatformWrapper wrap) {
   auto* runtime = new Runtime;
   Platform& platform = wrap ? wrap(*runtime) : *runtime;
   runtime->start_threads();
-  std::thread([&platform] { run_main_module(platform); }).detach();
+  std::thread([&platform, runtime] {
+    try {
+      run_main_module(platform);
+    } catch (const std::bad_alloc&) {
+      // The texts of a step could not be had: the critical error box, then the end.
+      runtime->critical_error(kCriticalTextMemory);
+    }
+  }).detach();
   window_run(*runtime);
 }
 

@@ -19,6 +19,9 @@
 namespace kestravon {
 
 constexpr unsigned kErrorIllegalFunctionCall = 5;
+// Critical error number for memory that the texts of a step could not get (the
+// line input's two screen copies have numbers of their own).
+constexpr unsigned kCriticalTextMemory = 1;
 
 class Runtime final : public Platform, public LineInputEnv {
  public:

@@ -120,6 +120,28 @@ class WindowTest(DisplayTestCase):
             geometry = self.display.run(["xdotool", "getwindowgeometry", str(app.window)]).stdout
             self.assertIn(b"Geometry: %dx%d" % (WIDTH, HEIGHT), geometry)
 
+    def test_alt_enter_switches_to_full_screen_and_back(self):
+        with self.app() as app:
+            app.wait_for_prompt()
+            app.key("alt+Return")
+            wait_until(lambda: b"Geometry: 1024x768" in self.display.run(
+                ["xdotool", "getwindowgeometry", str(app.window)]).stdout, 5, what="full screen")
+            # The picture keeps its proportions: 1024 wide, 640 high, black bands above and below.
+            rgb = app.display.run(["import", "-window", str(app.window), "-depth", "8",
+                                   "rgb:-"]).stdout
+            self.assertEqual(len(rgb), 1024 * 768 * 3)
+            band = (768 - 640) // 2
+
+            def pixel(x, y):
+                return rgb[(y * 1024 + x) * 3:(y * 1024 + x) * 3 + 3]
+            self.assertEqual(pixel(500, band - 1), b"\0\0\0")
+            self.assertEqual(pixel(500, band + 5), b"\0\0\xaa")  # the blue header row
+            app.key("alt+Return")
+            wait_until(lambda: b"Geometry: %dx%d" % (WIDTH, HEIGHT) in self.display.run(
+                ["xdotool", "getwindowgeometry", str(app.window)]).stdout, 5, what="the window")
+            assert_menu(self, app.wait_for_prompt())
+            self.assertEqual(app.log(), "")
+
     def test_a_display_that_cannot_be_opened_exits_with_1(self):
         with App(self.display, linux_program(), env={"DISPLAY": ":999"}) as app:
             self.assertEqual(app.wait_exit(), 1)
