@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Windows executable build-windows/KESTRAVON.EXE on Linux with MinGW-w64.
+# Builds the Windows executable build-windows/KESTRAVON.EXE on Linux with MinGW-w64,
+# and beside it the test build KESTRAVON-ERRORTEST.EXE that the Wine tests run
+# (leave it out with KESTRAVON_TEST_PROGRAMS=OFF).
 #
 # freeglut and GLEW are built once as static libraries for x86_64-w64-mingw32 from
 # Debian's source packages and kept in a cache folder, so that a rebuild only
@@ -11,6 +13,7 @@
 #                         (default: ~/.cache/kestravon/windows)
 #   KESTRAVON_BUILD_DIR   build folder (default: build-windows in the source tree)
 #   KESTRAVON_NO_INSTALL  set to 1 to skip installing missing Debian packages
+#   KESTRAVON_TEST_PROGRAMS  OFF to build KESTRAVON.EXE alone (default ON)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -97,6 +100,7 @@ fi
 
 log "building the program"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DKESTRAVON_WINDOWS_DEPS="$prefix" -DKESTRAVON_TESTS=OFF >/dev/null
+  -DKESTRAVON_WINDOWS_DEPS="$prefix" -DKESTRAVON_TESTS=OFF \
+  -DKESTRAVON_TEST_PROGRAMS="${KESTRAVON_TEST_PROGRAMS:-ON}" >/dev/null
 cmake --build "$build" -j "$jobs"
 log "done: $build/KESTRAVON.EXE"

@@ -1,7 +1,9 @@
 """KESTRAVON.EXE under Wine: the Windows build in its window, with Wine's own cmd.
 
 Needs the Windows build (scripts/build-windows.sh) and the Linux build's send_close.
-Environment: KESTRAVON_WINDOWS_BUILD_DIR (default build-windows) holds KESTRAVON.EXE;
+Environment: KESTRAVON_WINDOWS_BUILD_DIR (default build-windows) holds KESTRAVON.EXE
+and its test build KESTRAVON-ERRORTEST.EXE, whose header colour step raises runtime
+error 5 (and a second error, which is dropped) on every menu cycle;
 KESTRAVON_WINEPREFIX (default <that folder>/wineprefix) is the Wine prefix, made by the
 first run and reused by every test of every later run; KESTRAVON_WINE the wine64 loader.
 
@@ -12,8 +14,17 @@ only what Wine can show:
   variable is set.
 - Wine reports Ctrl+Num Lock as VK_NUMLOCK with Ctrl held, Windows as VK_PAUSE; both
   raise the pause request, which the Ctrl+Num Lock case covers through Wine's form.
-- Wine answers a Yes/No box closed with Escape as Cancel; no ordinary input opens the
-  error box, so it is not driven here.
+- Windows gives the error box, a Yes/No message box, no way to answer but Yes and No;
+  Wine answers Escape and a close of it with Cancel. The program takes any answer but
+  Yes as No, which the Escape and close cases cover through Wine's form.
+- The error box is read through the Windows API by a helper in the same Wine session:
+  its caption, its text as the box's Static control holds it, its owner and whether
+  it stays on top. That shows what the program hands to MessageBoxA, not the drawing
+  of Windows' own box.
+- The test build's first error box comes while the window is still being made. A
+  process that ends then is sometimes killed by Wine (exit status -9, half a second
+  later) instead of ending with its own code; ordinary use cannot end the program
+  before its window is there, so the tests answer the box once the window is shown.
 """
 
 import os
@@ -25,12 +36,14 @@ import tempfile
 import time
 import unittest
 
-from harness import App, HEIGHT, TITLE, VirtualDisplay, WIDTH, read_png_rgb, wait_until
+from harness import (App, HEIGHT, TITLE, VirtualDisplay, WIDTH, build_path, read_png_rgb,
+                     wait_until)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINDOWS_BUILD_DIR = os.environ.get("KESTRAVON_WINDOWS_BUILD_DIR",
                                    os.path.join(HERE, "..", "..", "build-windows"))
 EXE = os.path.join(WINDOWS_BUILD_DIR, "KESTRAVON.EXE")
+ERROR_BUILD_EXE = os.path.join(WINDOWS_BUILD_DIR, "KESTRAVON-ERRORTEST.EXE")
 PREFIX = os.path.abspath(os.environ.get("KESTRAVON_WINEPREFIX",
                                         os.path.join(WINDOWS_BUILD_DIR, "wineprefix")))
 WINE = os.environ.get("KESTRAVON_WINE", "/usr/lib/wine/wine64")
@@ -70,6 +83,39 @@ int main(void) {
 }
 """
 
+# Prints a message box found by its caption: 1 when it stays on top (else 0), the title
+# of its owner (empty without one), then the text of its one Static control with text.
+BOX_READER_SOURCE = r"""
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <windows.h>
+
+static BOOL CALLBACK print_static_text(HWND child, LPARAM count) {
+  char class_name[16], text[1024];
+  if (GetClassNameA(child, class_name, sizeof class_name) && lstrcmpiA(class_name, "Static") == 0 &&
+      GetWindowTextA(child, text, sizeof text) > 0) {
+    fputs(text, stdout);
+    ++*(int*)count;
+  }
+  return TRUE;
+}
+
+int main(int argc, char** argv) {
+  HWND box = argc == 2 ? FindWindowA(NULL, argv[1]) : NULL;
+  char owner[256] = "";
+  int count = 0;
+  if (!box) return 2;
+  _setmode(_fileno(stdout), _O_BINARY);
+  if (GetWindow(box, GW_OWNER)) GetWindowTextA(GetWindow(box, GW_OWNER), owner, sizeof owner);
+  printf("%d\n%s\n", (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, owner);
+  EnumChildWindows(box, print_static_text, (LPARAM)&count);
+  return count == 1 ? 0 : 3;
+}
+"""
+ERROR_CAPTION = "Unhandled Error #5"
+ERROR_TEXT = "Line: 3 (in main module)\nIllegal function call\nContinue?"
+
 DISPLAY = None
 WORK = None
 
@@ -85,8 +131,9 @@ def windows_program(source, name):
 
 def setUpModule():
     global DISPLAY, WORK
-    if not os.path.isfile(EXE):
-        raise RuntimeError("no %s: build it with scripts/build-windows.sh" % EXE)
+    for exe in (EXE, ERROR_BUILD_EXE):
+        if not os.path.isfile(exe):
+            raise RuntimeError("no %s: build it with scripts/build-windows.sh" % exe)
     WORK = tempfile.mkdtemp(prefix="kestravon-wine-work-")
     DISPLAY = VirtualDisplay.start()
     env = DISPLAY.env(WINE_ENV)
@@ -94,6 +141,10 @@ def setUpModule():
         subprocess.run([WINE, "wineboot", "--init"], env=env, check=True, timeout=600,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # One server for the whole run: every start after the first takes a fraction of a second.
+    # A server may still be running for the prefix (the one wineboot started lingers a
+    # few seconds): end it, so that the persistent one can start.
+    subprocess.run([WINESERVER, "--kill"], env=env, check=False)
+    subprocess.run([WINESERVER, "--wait"], env=env, check=False)
     subprocess.run([WINESERVER, "--persistent"], env=env, check=True)
 
 
@@ -125,6 +176,68 @@ class WineTest(unittest.TestCase):
         app.wait_for_prompt(timeout=30)
         app.type(letter)
         app.key("Return")
+
+    def error_build(self):
+        """The test build whose header colour step fails, alone in a folder of its own."""
+        # An earlier program's box must not be taken for this one's.
+        wait_until(lambda: not DISPLAY.windows(ERROR_CAPTION), 10, what="earlier boxes to go")
+        folder = tempfile.mkdtemp(prefix="kestravon-wine-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        return App(DISPLAY, [ERROR_BUILD_EXE], env=WINE_ENV, folder=folder,
+                   command=[WINE, os.path.join(folder, os.path.basename(ERROR_BUILD_EXE))])
+
+    def error_box(self, app):
+        """Waits for the error box; returns its X window."""
+        def found():
+            if not app.running():
+                raise AssertionError("the program ended (%s) before the error box: %s"
+                                     % (app.process.returncode, app.log()))
+            return DISPLAY.windows(ERROR_CAPTION)
+        return wait_until(found, 30, what="the error box")[0]
+
+    def read_box(self, caption):
+        """(on top, owner's title, text) of the message box with this caption."""
+        reader = os.path.join(WORK, "read-box.exe")
+        if not os.path.exists(reader):
+            windows_program(BOX_READER_SOURCE, "read-box.exe")
+        result = subprocess.run([WINE, reader, caption], env=DISPLAY.env(WINE_ENV),
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30)
+        self.assertEqual(result.returncode, 0, "no box %r with one text" % caption)
+        on_top, owner, text = result.stdout.decode("latin-1").split("\n", 2)
+        return on_top == "1", owner, text
+
+    def wait_for_the_window(self, app):
+        """Waits until the program's window is shown.
+
+        The first error box can come before the window, which takes the focus when it
+        is shown; and Wine may kill a process that ends while its window is being made
+        (see above). So a box is answered only once the window is there.
+        """
+        if app.window is None:
+            app.wait_window()
+        wait_until(lambda: app.window in [int(w) for w in DISPLAY.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE],
+            check=False).stdout.split()], 20, what="the window to show")
+
+    def answer(self, app, box, *keys):
+        """Types keys into the error box."""
+        self.wait_for_the_window(app)
+
+        def active():
+            DISPLAY.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
+            out = DISPLAY.run(["xdotool", "getactivewindow"], check=False).stdout.split()
+            return out == [str(box).encode()]
+        wait_until(active, 10, interval=0.1, what="the error box to be active")
+        DISPLAY.run(["xdotool", "key", "--delay", "20"] + list(keys))
+
+    def run_until_the_gate(self, app, letter):
+        """Chooses a scan whose utility is the gate program; returns once it runs."""
+        self.choose(app, letter)
+        started = os.path.join(app.folder, "gate-started.txt")
+        wait_until(lambda: os.path.exists(started), 30, what="the command")
+
+    def release_the_gate(self, app):
+        open(os.path.join(app.folder, "gate-release.txt"), "w").close()
 
     def geometry(self, app):
         out = DISPLAY.run(["xdotool", "getwindowgeometry", str(app.window)]).stdout.decode()
@@ -257,6 +370,78 @@ class WineTest(unittest.TestCase):
             self.assertEqual(app.wait_exit(timeout=20), 0)
             self.assertEqual(read(os.path.join(app.folder, "kvon-disk.txt")).strip(),
                              "gate passed")
+
+    def test_end_keys_during_a_command_end_after_it(self):
+        # Alt+F4 and Ctrl+Break are looked at only once the command has ended.
+        for keys in (["alt+F4"], ["ctrl+Pause"]):
+            with self.subTest(keys=keys), \
+                    self.app(extra_files=[windows_program(GATE_SOURCE, "chkdsk.exe")]) as app:
+                self.run_until_the_gate(app, "h")
+                app.key(*keys)
+                time.sleep(0.5)
+                self.assertTrue(app.running())  # the command is never cut short
+                self.release_the_gate(app)
+                self.assertEqual(app.wait_exit(timeout=20), 0)
+                self.assertEqual(read(os.path.join(app.folder, "kvon-disk.txt")).strip(),
+                                 "gate passed")
+
+    def test_pause_during_a_command_holds_the_next_step_until_a_key(self):
+        # The task manager scan runs tasklist twice; the gate stands in for it. While
+        # held the window's picture is not renewed, so the files tell whether the next
+        # step ran.
+        with self.app(extra_files=[windows_program(GATE_SOURCE, "tasklist.exe")]) as app:
+            self.run_until_the_gate(app, "t")
+            app.key("Pause")
+            self.release_the_gate(app)
+            first = os.path.join(app.folder, "log_09.$tmp")
+            wait_until(lambda: os.path.exists(first) and read(first).strip() == "gate passed",
+                       20, what="the first command's output")
+            time.sleep(0.5)  # the command has ended, but the next one must not start
+            self.assertFalse(os.path.exists(os.path.join(app.folder, "log_10.$tmp")))
+            self.assertEqual(app.screen().text(17), "")
+            app.key("x")  # ends the pause and goes no further
+            screen = app.wait_for_text(19, "Press any Key", timeout=30)
+            self.assertEqual(screen.text(17), DONE)
+            self.assertEqual(self.files(app), ["gate-release.txt", "gate-started.txt",
+                                               "kvon-taskmag.txt", "tasklist.exe"])
+            time.sleep(0.2)
+            self.assertEqual(app.screen().text(19), "Press any Key")  # x was not typed
+            app.key("Return")
+            app.wait_for_prompt()
+
+    def test_error_box_reports_the_first_error_and_yes_goes_on(self):
+        with self.error_build() as app:
+            box = self.error_box(app)
+            # The second error, #6, was dropped while the first one waited. The window
+            # may not exist yet, so the box may have no owner.
+            on_top, _, text = self.read_box(ERROR_CAPTION)
+            self.assertEqual(text, ERROR_TEXT)
+            self.assertTrue(on_top)
+            self.assertEqual(DISPLAY.windows("Unhandled Error #6"), [])
+            self.answer(app, box, "Return")  # Yes
+            screen = app.wait_for_prompt(timeout=30)
+            # The failed colour step changed nothing; the header row came next.
+            self.assertEqual(screen.text(1), "- KESTRAVON - Ver 1.0.0")
+            self.assertEqual(screen.cell(1, 3)[2], 0)
+            app.key("Return")  # the next cycle meets the error again
+            box = self.error_box(app)
+            # The window exists now, and owns the box.
+            self.assertEqual(self.read_box(ERROR_CAPTION), (True, TITLE, ERROR_TEXT))
+            self.answer(app, box, "n")  # No
+            self.assertEqual(app.wait_exit(timeout=20), 0)
+
+    def test_error_box_answers_other_than_yes_end_with_0(self):
+        cases = [
+            ("alt+n", lambda app, box: self.answer(app, box, "alt+n")),
+            ("Escape", lambda app, box: self.answer(app, box, "Escape")),  # Cancel, under Wine
+            ("closed", lambda app, box: (self.wait_for_the_window(app), subprocess.run(
+                [build_path("tests", "e2e", "send_close"), str(box)], env=DISPLAY.env(),
+                check=True))),
+        ]
+        for name, answer in cases:
+            with self.subTest(answer=name), self.error_build() as app:
+                answer(app, self.error_box(app))
+                self.assertEqual(app.wait_exit(timeout=20), 0)
 
     def test_cmd_planted_beside_the_executable_is_not_run(self):
         with self.app(extra_files=[windows_program(PLANTED_SOURCE, "cmd.exe")]) as app:
