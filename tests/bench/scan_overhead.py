@@ -39,7 +39,7 @@ def program_run(display, tools):
         app.wait_for_prompt()
         app.type("f")
         t0 = time.monotonic()
-        app.key("Return")
+        app.display.run(["xdotool", "key", "Return"])
         while not scan_done(app.folder):
             time.sleep(0.0005)
         return time.monotonic() - t0
@@ -69,7 +69,7 @@ def main():
     finally:
         display.stop()
     p, s = statistics.median(program), statistics.median(loop)
-    print("full scan in the program: median %.0f ms (the key press included)" % (1000 * p))
+    print("full scan in the program: median %.0f ms (from the key press on; the window already active)" % (1000 * p))
     print("same 18 lines in a shell loop: median %.0f ms" % (1000 * s))
     print("overhead ratio: %.3f" % (p / s))
 

@@ -30,7 +30,7 @@ def program_run():
             app.wait_for_prompt(timeout=60)
             app.type("f")
             t0 = time.monotonic()
-            app.key("Return")
+            app.display.run(["xdotool", "key", "Return"])
             while not scan_done(folder):
                 time.sleep(0.001)
             return time.monotonic() - t0
@@ -76,7 +76,7 @@ def main():
     finally:
         wine.tearDownModule()
     p, s = statistics.median(program), statistics.median(loop)
-    print("full scan in the program under Wine: median %.0f ms (the key press included)" % (1000 * p))
+    print("full scan in the program under Wine: median %.0f ms (from the key press on; the window already active)" % (1000 * p))
     print("same 18 lines in a batch file, through Wine's cmd: median %.0f ms (the batch's own "
           "interpreter start, %.0f ms, left out)" % (1000 * s, 1000 * start))
     print("overhead ratio: %.3f" % (p / s))
