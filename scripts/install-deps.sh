@@ -8,7 +8,7 @@ sudo=""
 
 pkgs=(cmake g++ clang make freeglut3-dev libglew-dev libgl1-mesa-dri libx11-dev libxtst-dev console-data
       xvfb xauth xdotool x11-utils imagemagick openbox wmctrl libgtest-dev libgmock-dev
-      libbenchmark-dev clang-format procps)
+      libbenchmark-dev clang-format procps python3)
 if [ "${1:-}" = "--windows" ]; then
   pkgs+=(mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 dpkg-dev)
 fi
