@@ -28,11 +28,6 @@ struct ScreenPicture {
   std::array<CellValue, kCells> cells;
   CursorView cursor;
   bool blink_visible;  // blinking glyphs and the cursor are shown in this phase
-
-  bool operator==(const ScreenPicture& o) const {
-    return cells == o.cells && cursor.visible == o.cursor.visible && cursor.row == o.cursor.row &&
-           cursor.column == o.cursor.column && blink_visible == o.blink_visible;
-  }
 };
 
 void render_frame(const ScreenPicture& picture, Pixel* pixels);

@@ -18,11 +18,11 @@ void run_program(int argc, char** argv, PlatformWrapper wrap) {
   window_init(argc, argv);
   // Lives until the process ends; the threads are never joined.
   auto* runtime = new Runtime;
-  Platform& platform = wrap ? wrap(*runtime) : *runtime;
+  Platform* platform = wrap ? &wrap(*runtime) : runtime;
   runtime->start_threads();
-  std::thread([&platform, runtime] {
+  std::thread([platform, runtime] {
     try {
-      run_main_module(platform);
+      run_main_module(*platform);
     } catch (const std::bad_alloc&) {
       // The texts of a step could not be had: the critical error box, then the end.
       runtime->critical_error(kCriticalTextMemory);

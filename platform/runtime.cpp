@@ -207,9 +207,11 @@ void Runtime::make_frame() {
                           return attribute_blinks(cell_attribute(c));
                         });
   picture_.blink_visible = phase_visible || !blinking;
-  if (have_shown_ && picture_ == shown_) return;  // the window already shows this picture
+  const FrameStore::RowMask rows =
+      have_shown_ ? changed_rows(picture_, shown_) : FrameStore::kAllRows;
+  if (rows == 0) return;  // the window already shows this picture
   render_frame(picture_, frames.back());
-  frames.publish(have_shown_ ? changed_rows(picture_, shown_) : FrameStore::kAllRows);
+  frames.publish(rows);
   shown_ = picture_;
   have_shown_ = true;
 }

@@ -1,6 +1,7 @@
 """The program in its window: title, size, the menu screen, typing, quitting, closing."""
 
 import os
+import time
 import unittest
 
 from harness import (App, DisplayTestCase, HEIGHT, TITLE, WIDTH, linux_program, read_png_rgb,
@@ -116,7 +117,7 @@ class WindowTest(DisplayTestCase):
             self.display.run(["xdotool", "windowsize", str(app.window), "900", "700"], check=False)
             self.display.run(["wmctrl", "-i", "-r", hex(app.window), "-b", "add,maximized_vert,"
                               "maximized_horz"], check=False)
-            wait_until(lambda: True, 0.3)
+            time.sleep(0.3)  # time for the window manager to act on both requests
             geometry = self.display.run(["xdotool", "getwindowgeometry", str(app.window)]).stdout
             self.assertIn(b"Geometry: %dx%d" % (WIDTH, HEIGHT), geometry)
 
