@@ -1,4 +1,6 @@
 // The menu screen: two colour steps and fourteen rows, drawn whole on every cycle.
+// Every text here is the program's own and is shown exactly as written, blanks and
+// misspellings included ("whit"); the tests pin them.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,6 @@
+// The steps of the six scans. Every line printed and every command line run is the
+// program's own text, kept exactly as written, blanks (two after "/c") and
+// misspellings ("finisched") included; the tests pin them.
 #include "driver/scans.h"
 
 #include <iterator>

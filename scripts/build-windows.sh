@@ -86,16 +86,28 @@ build_glew() {
   cp "$work"/include/GL/{glew.h,wglew.h} "$prefix/include/GL/"
 }
 
-# The libraries are built once; the stamp is written only after both succeeded.
-stamp="$prefix/.built-v1"
-if [ ! -f "$stamp" ]; then
+# The source tarballs the libraries are built from, by name (and so by version):
+# fetched once and kept in the cache.
+source_tarballs() {
+  local package
+  for package in freeglut glew; do
+    compgen -G "$cache/src/${package}_*.orig.tar.*" >/dev/null || unpack_orig "$package" >/dev/null
+    basename "$(ls "$cache/src/${package}"_*.orig.tar.* | head -n1)"
+  done
+}
+
+# The libraries are built once. The stamp, written only after both succeeded, names
+# the tarballs they were built from: other versions of freeglut or GLEW rebuild them.
+stamp="$prefix/.built-from"
+built_from="$(source_tarballs)"
+if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$built_from" ]; then
   rm -rf "$prefix"
   build_freeglut
   build_glew
   rm -rf "$cache/work"
-  touch "$stamp"
+  printf '%s\n' "$built_from" >"$stamp"
 else
-  log "using the cached libraries in $prefix"
+  log "using the cached libraries in $prefix, built from: $(echo $built_from)"
 fi
 
 log "building the program"

@@ -9,12 +9,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-scripts/install-deps.sh --windows
+scripts/install-deps.sh --tests --windows
 
 build() {  # build DIR [cmake options...]
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVON_TESTS=ON \
+    -DKESTRAVON_TEST_PROGRAMS=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
 }
 
