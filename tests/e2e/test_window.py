@@ -127,16 +127,19 @@ class WindowTest(DisplayTestCase):
             app.key("alt+Return")
             wait_until(lambda: b"Geometry: 1024x768" in self.display.run(
                 ["xdotool", "getwindowgeometry", str(app.window)]).stdout, 5, what="full screen")
-            # The picture keeps its proportions: 1024 wide, 640 high, black bands above and below.
-            rgb = app.display.run(["import", "-window", str(app.window), "-depth", "8",
-                                   "rgb:-"]).stdout
-            self.assertEqual(len(rgb), 1024 * 768 * 3)
+            # The picture keeps its proportions: 1024 wide, 640 high, black bands above and
+            # below. The window is redrawn at its new size a moment after it has it.
             band = (768 - 640) // 2
 
-            def pixel(x, y):
-                return rgb[(y * 1024 + x) * 3:(y * 1024 + x) * 3 + 3]
-            self.assertEqual(pixel(500, band - 1), b"\0\0\0")
-            self.assertEqual(pixel(500, band + 5), b"\0\0\xaa")  # the blue header row
+            def letterboxed():
+                rgb = app.display.run(["import", "-window", str(app.window), "-depth", "8",
+                                       "rgb:-"]).stdout
+
+                def pixel(x, y):
+                    return rgb[(y * 1024 + x) * 3:(y * 1024 + x) * 3 + 3]
+                return (len(rgb) == 1024 * 768 * 3 and pixel(500, band - 1) == b"\0\0\0" and
+                        pixel(500, band + 5) == b"\0\0\xaa")  # the blue header row
+            wait_until(letterboxed, 5, what="the menu letterboxed in full screen")
             app.key("alt+Return")
             wait_until(lambda: b"Geometry: %dx%d" % (WIDTH, HEIGHT) in self.display.run(
                 ["xdotool", "getwindowgeometry", str(app.window)]).stdout, 5, what="the window")
