@@ -25,7 +25,8 @@ std::vector<unsigned> concat(std::initializer_list<std::vector<unsigned>> parts)
   return v;
 }
 
-// The label boundary, the clear and the menu screen, up to the choice prompt.
+// The boundary on entering the menu cycle, the clear and the menu screen, up to the
+// choice prompt.
 const std::vector<unsigned> kMenuCycle = concat({{2, 2, 3, 3}, range(4, 17)});
 
 const char* const kMenuRows[] = {
@@ -84,7 +85,7 @@ TEST(MainModule, EachLetterStartsItsScan) {
   struct Case {
     const char* letters;
     unsigned test_step;
-    unsigned label;
+    unsigned first_step;  // of the scan, whose boundary comes twice
     const char* first_command;
   };
   const Case cases[] = {
@@ -103,8 +104,8 @@ TEST(MainModule, EachLetterStartsItsScan) {
       const std::size_t after_prompt = 1 + kMenuCycle.size() + 1;
       ASSERT_GT(p.boundaries.size(), after_prompt + 2);
       EXPECT_EQ(p.boundaries[after_prompt], c.test_step) << c.letters[i];
-      EXPECT_EQ(p.boundaries[after_prompt + 1], c.label) << c.letters[i];
-      EXPECT_EQ(p.boundaries[after_prompt + 2], c.label) << c.letters[i];
+      EXPECT_EQ(p.boundaries[after_prompt + 1], c.first_step) << c.letters[i];
+      EXPECT_EQ(p.boundaries[after_prompt + 2], c.first_step) << c.letters[i];
       ASSERT_FALSE(p.commands.empty());
       EXPECT_EQ(p.commands.front(), c.first_command);
     }
@@ -165,7 +166,7 @@ TEST(MainModule, EveryRowIsAPrintStep) {
 // One scan as a list of what it does: "line TEXT", "run COMMAND" or "pause".
 struct ScanCase {
   const char* letter;
-  std::vector<unsigned> steps;  // the step numbers, in order, without the label boundary
+  std::vector<unsigned> steps;  // the step numbers, in order, without the one on entering the scan
   std::vector<std::string> actions;
   std::vector<std::string> rows_at_pause;  // rows 16 and on, for the partial scans
 };
@@ -253,7 +254,7 @@ std::vector<ScanCase> scan_cases() {
   };
 }
 
-// Reads back from the recorded calls what a scan did, from its label on.
+// Reads back from the recorded calls what a scan did, from its first step on.
 std::vector<std::string> scan_actions(const RecordingPlatform& p) {
   std::vector<std::string> actions;
   bool in_scan = false;
@@ -292,7 +293,7 @@ TEST(MainModule, ScansRunTheirStepsInOrder) {
     p.run();
     EXPECT_THAT(scan_actions(p), ElementsAreArray(s.actions)) << "scan " << s.letter;
 
-    // Boundaries: prompt, matching test, label boundary, every step, then the next cycle.
+    // Boundaries: prompt, matching test, entering the scan, every step, then the next cycle.
     const unsigned test_step = std::string("fstndh").find(s.letter) + 19;
     const auto expected =
         concat({{1}, kMenuCycle, {18, test_step, s.steps.front()}, s.steps, kMenuCycle});
