@@ -80,7 +80,7 @@ void Runtime::clear_screen(int, int, int) {
 }
 
 void Runtime::set_color(unsigned foreground, unsigned background, unsigned, int mask) {
-  if (!screen.set_colors(foreground, background, mask)) raise_error(kErrorIllegalFunctionCall);
+  if (!screen.set_colours(foreground, background, mask)) raise_error(kErrorIllegalFunctionCall);
 }
 
 void Runtime::fit_text(std::string_view text) {

@@ -22,7 +22,7 @@ void TextScreen::clear() {
   publish_cursor();
 }
 
-bool TextScreen::set_colors(unsigned foreground, unsigned background, int mask) {
+bool TextScreen::set_colours(unsigned foreground, unsigned background, int mask) {
   if ((mask & kForegroundGiven) && foreground > 31) return false;
   if ((mask & kBackgroundGiven) && background > 15) return false;
   unsigned fg = attribute_foreground(attribute_);

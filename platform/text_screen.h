@@ -67,7 +67,7 @@ class TextScreen {
   void clear();
   // Foreground 0-31 (16-31 blink), background 0-15 (taken modulo 8). Returns false
   // and changes nothing when a given value is out of range.
-  bool set_colors(unsigned foreground, unsigned background, int mask);
+  bool set_colours(unsigned foreground, unsigned background, int mask);
   // Takes a new line first when the text would not fit in the rest of the row.
   void fit_text(std::string_view text);
   void print_text(std::string_view text, bool line_end);

@@ -19,7 +19,7 @@ void RecordingPlatform::set_color(unsigned foreground, unsigned background, unsi
                                   int mask) {
   calls.push_back("color " + std::to_string(foreground) + " " + std::to_string(background) + " " +
                   std::to_string(border) + " " + std::to_string(mask));
-  screen.set_colors(foreground, background, mask);
+  screen.set_colours(foreground, background, mask);
 }
 
 void RecordingPlatform::fit_text(std::string_view text) {

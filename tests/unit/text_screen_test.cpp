@@ -94,9 +94,9 @@ TEST(TextScreen, FitTextStartsANewRowOnlyWhenTheTextWouldNotFit) {
 
 TEST(TextScreen, ScrollingMovesRows1To24AndKeepsRow25) {
   TextScreen s;
-  s.set_colors(15, 1, kForegroundGiven | kBackgroundGiven);
+  s.set_colours(15, 1, kForegroundGiven | kBackgroundGiven);
   print_line(s, "header");
-  s.set_colors(15, 0, kForegroundGiven | kBackgroundGiven);
+  s.set_colours(15, 0, kForegroundGiven | kBackgroundGiven);
   for (int i = 2; i <= 24; ++i) print_line(s, "line " + std::to_string(i));
   // The line end on row 24 scrolled once already.
   EXPECT_EQ(row_text(s, 1), "line 2");
@@ -115,7 +115,7 @@ TEST(TextScreen, ScrollingMovesRows1To24AndKeepsRow25) {
 TEST(TextScreen, HeaderRowKeepsItsColoursWhileItScrollsUp) {
   TextScreen s;
   for (int i = 1; i <= 14; ++i) print_line(s, "menu");
-  s.set_colors(15, 1, kForegroundGiven | kBackgroundGiven);
+  s.set_colours(15, 1, kForegroundGiven | kBackgroundGiven);
   print_line(s, "blue");  // row 15
   for (int i = 0; i < 12; ++i) print_line(s, "scan");
   // Row 15 moved up by four rows (lines on 16..24, then three more scrolls).
@@ -126,7 +126,7 @@ TEST(TextScreen, HeaderRowKeepsItsColoursWhileItScrollsUp) {
 TEST(TextScreen, ClearFillsEveryRowInTheCurrentColours) {
   TextScreen s;
   s.print_text("text", true);
-  s.set_colors(14, 2, kForegroundGiven | kBackgroundGiven);
+  s.set_colours(14, 2, kForegroundGiven | kBackgroundGiven);
   s.clear();
   EXPECT_EQ(s.cell(1, 1), make_cell(' ', make_attribute(14, 2, false)));
   EXPECT_EQ(s.cell(25, 80), make_cell(' ', make_attribute(14, 2, false)));
@@ -135,7 +135,7 @@ TEST(TextScreen, ClearFillsEveryRowInTheCurrentColours) {
   EXPECT_EQ(s.attribute(), make_attribute(14, 2, false));
 }
 
-TEST(TextScreen, SetColorsRangesAndMasks) {
+TEST(TextScreen, SetColoursRangesAndMasks) {
   struct Case {
     unsigned fg, bg;
     int mask;
@@ -156,7 +156,7 @@ TEST(TextScreen, SetColorsRangesAndMasks) {
   };
   for (const auto& c : cases) {
     TextScreen s;
-    EXPECT_EQ(s.set_colors(c.fg, c.bg, c.mask), c.accepted) << c.fg << "/" << c.bg << "/" << c.mask;
+    EXPECT_EQ(s.set_colours(c.fg, c.bg, c.mask), c.accepted) << c.fg << "/" << c.bg << "/" << c.mask;
     EXPECT_EQ(s.attribute(), c.attribute) << c.fg << "/" << c.bg << "/" << c.mask;
   }
 }
