@@ -7,7 +7,7 @@
 
 namespace {
 
-class FailingHeaderColour : public kestravon::testing::ForwardingPlatform {
+class FailingHeaderColour : public kestravon::test_support::ForwardingPlatform {
  public:
   explicit FailingHeaderColour(kestravon::Runtime& runtime)
       : ForwardingPlatform(runtime), runtime_(runtime) {}

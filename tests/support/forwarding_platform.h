@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 
-namespace kestravon::testing {
+namespace kestravon::test_support {
 
 class ForwardingPlatform : public Platform {
  public:
@@ -44,4 +44,4 @@ class ForwardingPlatform : public Platform {
   Platform& next_;
 };
 
-}  // namespace kestravon::testing
+}  // namespace kestravon::test_support

@@ -4,22 +4,22 @@
 
 namespace kestravon {
 
-namespace testing {
+namespace test_support {
 FakeMessageBoxes& fake_message_boxes() {
   static FakeMessageBoxes boxes;
   return boxes;
 }
-}  // namespace testing
+}  // namespace test_support
 
 bool ask_yes_no(const std::string& caption, const std::string& text) {
-  auto& boxes = testing::fake_message_boxes();
+  auto& boxes = test_support::fake_message_boxes();
   std::lock_guard<std::mutex> lock(boxes.mutex);
   boxes.shown.push_back({caption, text});
   return boxes.answer_yes.load();
 }
 
 void show_ok(const std::string& caption, const std::string& text) {
-  auto& boxes = testing::fake_message_boxes();
+  auto& boxes = test_support::fake_message_boxes();
   std::lock_guard<std::mutex> lock(boxes.mutex);
   boxes.shown.push_back({caption, text});
 }

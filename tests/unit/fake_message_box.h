@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kestravon::testing {
+namespace kestravon::test_support {
 
 struct ShownBox {
   std::string caption;
@@ -26,4 +26,4 @@ struct FakeMessageBoxes {
 
 FakeMessageBoxes& fake_message_boxes();
 
-}  // namespace kestravon::testing
+}  // namespace kestravon::test_support

@@ -9,7 +9,7 @@
 
 #include "platform/line_input.h"
 
-namespace kestravon::testing {
+namespace kestravon::test_support {
 
 struct CriticalError {
   unsigned number;
@@ -47,4 +47,4 @@ class ScriptedKeys : public LineInputEnv {
   bool stop_ = false;
 };
 
-}  // namespace kestravon::testing
+}  // namespace kestravon::test_support

@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   unsigned full = 0, quoted = 0, unended = 0;
   for (unsigned n = 0; n < lines; ++n) {
     const std::vector<KeyEntry> keys = random_keys(random);
-    testing::LineModel model;
+    test_support::LineModel model;
     bool ended = false;
     for (const KeyEntry& k : keys)
       if (!model.take(k)) {
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     TextScreen::Saved before;
     screen.save(before);
     KeyBuffer buffer;
-    testing::ScriptedKeys env(buffer, keys);
+    test_support::ScriptedKeys env(buffer, keys);
     std::string answer = "not set";
     input_line(screen, buffer, env, answer, line_end);
 

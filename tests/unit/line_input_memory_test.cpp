@@ -32,14 +32,14 @@ TEST(LineInputMemory, EachScreenCopyHasItsCriticalErrorNumber) {
   for (int copy = 1; copy <= 2; ++copy) {
     TextScreen screen;
     KeyBuffer keys;
-    testing::ScriptedKeys env(keys, testing::ScriptedKeys::typed("f\r"));
+    test_support::ScriptedKeys env(keys, test_support::ScriptedKeys::typed("f\r"));
     std::string answer;
     g_count = 0;
     g_fail_at = copy;
     unsigned reported = 0;
     try {
       input_line(screen, keys, env, answer, true);
-    } catch (const testing::CriticalError& e) {
+    } catch (const test_support::CriticalError& e) {
       reported = e.number;
     }
     g_fail_at = 0;

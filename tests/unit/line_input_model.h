@@ -8,7 +8,7 @@
 
 #include "platform/key_buffer.h"
 
-namespace kestravon::testing {
+namespace kestravon::test_support {
 
 class LineModel {
  public:
@@ -71,4 +71,4 @@ class LineModel {
   std::string text_;
 };
 
-}  // namespace kestravon::testing
+}  // namespace kestravon::test_support

@@ -13,9 +13,9 @@
 namespace kestravon {
 namespace {
 
-using testing::row_text;
+using test_support::row_text;
 
-using testing::ScriptedKeys;
+using test_support::ScriptedKeys;
 
 struct Result {
   std::string answer;

@@ -8,7 +8,7 @@
 
 #include "recording_platform.h"
 
-namespace kestravon::testing {
+namespace kestravon::test_support {
 namespace {
 
 using ::testing::ElementsAreArray;
@@ -358,4 +358,4 @@ TEST(MainModule, TitleIsSetOnceThroughManyCycles) {
 }
 
 }  // namespace
-}  // namespace kestravon::testing
+}  // namespace kestravon::test_support

@@ -3,7 +3,7 @@
 #include "driver/main_module.h"
 #include "screen_rows.h"
 
-namespace kestravon::testing {
+namespace kestravon::test_support {
 
 void RecordingPlatform::set_window_title(std::string_view title) {
   calls.push_back("title " + std::string(title));
@@ -80,4 +80,4 @@ std::vector<std::string> RecordingPlatform::rows() const {
   return out;
 }
 
-}  // namespace kestravon::testing
+}  // namespace kestravon::test_support

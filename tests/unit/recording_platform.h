@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 #include "platform/text_screen.h"
 
-namespace kestravon::testing {
+namespace kestravon::test_support {
 
 // Thrown by end_program so that a test gets control back.
 struct ProgramEnded {};
@@ -47,4 +47,4 @@ class RecordingPlatform : public Platform {
   std::vector<std::string> rows() const;
 };
 
-}  // namespace kestravon::testing
+}  // namespace kestravon::test_support

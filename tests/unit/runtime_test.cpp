@@ -13,7 +13,7 @@ namespace kestravon {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::fake_message_boxes;
+using test_support::fake_message_boxes;
 
 class RuntimeTest : public ::testing::Test {
  protected:

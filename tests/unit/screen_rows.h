@@ -5,7 +5,7 @@
 
 #include "platform/text_screen.h"
 
-namespace kestravon::testing {
+namespace kestravon::test_support {
 
 // Row 1 to 25 as text, without trailing blanks.
 inline std::string row_text(const TextScreen& screen, int row) {
@@ -16,4 +16,4 @@ inline std::string row_text(const TextScreen& screen, int row) {
   return out;
 }
 
-}  // namespace kestravon::testing
+}  // namespace kestravon::test_support

@@ -11,7 +11,7 @@
 namespace kestravon {
 namespace {
 
-using testing::row_text;
+using test_support::row_text;
 
 void print_line(TextScreen& s, const std::string& text) {
   s.fit_text(text);
