@@ -22,7 +22,7 @@ constexpr unsigned kCriticalSecondScreenCopy = 17;
 class LineInputEnv {
  public:
   virtual ~LineInputEnv() = default;
-  virtual bool stop_requested() = 0;
+  virtual bool stop_requested() const = 0;
   virtual void sleep_ms(int milliseconds) = 0;
   [[noreturn]] virtual void critical_error(unsigned number) = 0;
 };

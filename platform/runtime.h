@@ -41,8 +41,7 @@ class Runtime final : public Platform, public LineInputEnv {
   void request_end() override;
   [[noreturn]] void end_program() override;
 
-  // LineInputEnv.
-  bool stop_requested() override { return requests.stop.load(); }
+  // LineInputEnv (stop_requested above serves both).
   void sleep_ms(int milliseconds) override;
   [[noreturn]] void critical_error(unsigned number) override;
 

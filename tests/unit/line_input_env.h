@@ -27,7 +27,7 @@ class ScriptedKeys : public LineInputEnv {
     return v;
   }
 
-  bool stop_requested() override { return stop_; }
+  bool stop_requested() const override { return stop_; }
   void sleep_ms(int milliseconds) override {
     sleeps.push_back(milliseconds);
     // Polling with nothing more to come: as if the window had been closed.

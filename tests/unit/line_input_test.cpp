@@ -143,8 +143,8 @@ TEST(LineInput, CursorIsShownOnlyWhileWaiting) {
   KeyBuffer buffer;
   struct Watch : LineInputEnv {
     TextScreen* screen;
-    bool seen_visible = false;
-    bool stop_requested() override {
+    mutable bool seen_visible = false;
+    bool stop_requested() const override {
       seen_visible |= screen->cursor_view().visible;
       return true;
     }
