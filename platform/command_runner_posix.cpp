@@ -1,5 +1,6 @@
 // The hidden command runner on POSIX systems: the interpreter is our own `cmd`
-// beside the executable, started by its full path with no terminal input.
+// beside the executable, started by its full path with no terminal input and the
+// environment a Windows command gets from the program.
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -22,10 +24,34 @@ namespace kestravon {
 
 namespace {
 
+// What every command finds in its environment, as on Windows: COPYCMD=/Y, so that
+// the join's copy replaces the result file without asking, and
+// NoDefaultCurrentDirectoryInExePath, so that the interpreter takes utilities from
+// PATH only, never from the current folder (the executable's).
+constexpr const char* kCommandVariables[] = {"COPYCMD=/Y", "NoDefaultCurrentDirectoryInExePath=1"};
+
+// The environment of a command: ours, with the variables above in place of any
+// entries of the same names. Built for each start instead of changing our own
+// environment, which setenv cannot do safely while other threads run.
+std::vector<char*> command_environment() {
+  std::vector<char*> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    bool replaced = false;
+    for (const char* variable : kCommandVariables) {
+      const std::size_t name_and_sign = std::strchr(variable, '=') - variable + 1;
+      if (std::strncmp(*entry, variable, name_and_sign) == 0) replaced = true;
+    }
+    if (!replaced) entries.push_back(*entry);
+  }
+  for (const char* variable : kCommandVariables) entries.push_back(const_cast<char*>(variable));
+  entries.push_back(nullptr);
+  return entries;
+}
+
 // Starts `program` with `parameters` (when given) as its one argument, reading from
 // /dev/null, with no descriptor of ours but the standard ones, default signal
-// handling and no blocked signal. With `quiet`, its output goes to /dev/null too.
-// Returns the child's id, or -1 when it could not be started.
+// handling, no blocked signal and the command environment. With `quiet`, its output
+// goes to /dev/null too. Returns the child's id, or -1 when it could not be started.
 pid_t start(const std::string& program, const std::string* parameters, bool quiet) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -56,9 +82,12 @@ pid_t start(const std::string& program, const std::string* parameters, bool quie
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   if (parameters != nullptr) argv.push_back(const_cast<char*>(parameters->c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> environment = command_environment();
   pid_t child = -1;
-  if (error == 0)
-    error = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+  if (error == 0) {
+    error = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(),
+                        environment.data());
+  }
 
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);

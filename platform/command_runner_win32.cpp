@@ -2,6 +2,7 @@
 // shell by its full path with its window hidden, and awaited.
 #include <windows.h>
 // windows.h comes first.
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <string>
@@ -41,11 +42,17 @@ HANDLE create_process(const std::string& program, const std::string& line, DWORD
 
 CommandRunner::CommandRunner(std::atomic<bool>& command_running, std::string interpreter)
     : command_running_(command_running), interpreter_(std::move(interpreter)) {
+  // Every command inherits the process's environment, so setting it here, before
+  // the first command, is enough.
   // The join's `copy` replaces an existing result file. Run by `cmd /c`, Windows'
   // copy asks before it overwrites a file unless COPYCMD says /Y, and a hidden
-  // command that waits for an answer would never end. Every command inherits the
-  // process's environment, so setting it here, before the first command, is enough.
+  // command that waits for an answer would never end.
   SetEnvironmentVariableA("COPYCMD", "/Y");
+  // `cmd` looks for a utility in the current folder, the executable's, before PATH
+  // unless this variable exists (whatever its value): a systeminfo.bat planted
+  // beside the executable would otherwise run, with the user's rights, in place of
+  // the system's utility.
+  SetEnvironmentVariableA("NoDefaultCurrentDirectoryInExePath", "1");
 }
 
 void CommandRunner::run_hidden(std::string_view command_line, int mode) {
@@ -53,6 +60,11 @@ void CommandRunner::run_hidden(std::string_view command_line, int mode) {
     // Once per run: can the interpreter be started at all? Its answer holds for
     // the rest of the run.
     probed_ = true;
+    // The shell may hand the start to COM objects, and wants COM initialised on the
+    // calling thread, apartment-threaded, with OLE1 DDE off. Only the driver thread
+    // runs commands and it lives as long as the process, so once is enough. A
+    // failure is left as it is: the start below is tried either way.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     if (!interpreter_.empty()) {
       const HANDLE probe =
           create_process(interpreter_, "\"" + interpreter_ + "\" /c ver", CREATE_NO_WINDOW);

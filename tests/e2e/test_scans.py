@@ -128,6 +128,23 @@ class ScanTest(DisplayTestCase):
             self.assertEqual(screen.rows()[15:18], ["* Hard Disk...", DONE,
                                                     "Scan is finisched. For result open KVON-DISK.TXT"])
 
+    def test_utility_planted_beside_the_executable_never_runs(self):
+        app = self.app()
+        # The program's folder is the current one of every command it runs.
+        planted = os.path.join(app.folder, "systeminfo")
+        mark = os.path.join(self.tools, "planted-ran")
+        with open(planted, "w") as f:
+            f.write('#!/bin/sh\ntouch "%s"\necho "planted systeminfo"\n' % mark)
+        os.chmod(planted, 0o755)
+        with app:
+            self.choose(app, "s")
+            app.wait_for_text(19, "Press any Key", timeout=20)
+            text = read(os.path.join(app.folder, "kvon-sysinfo.txt"))
+            self.assertEqual(called(text), FULL_SCAN_CALLS[0:4])  # the one on PATH
+            self.assertNotIn("planted", text)
+            self.assertFalse(os.path.exists(mark))
+            self.assertEqual(self.files(app), ["kvon-sysinfo.txt", "systeminfo"])
+
     def test_window_closed_during_a_command(self):
         gate = Gate(self.tools, "netstat")
         with self.app(script={"netstat": gate.body}) as app:

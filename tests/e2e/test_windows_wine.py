@@ -10,8 +10,8 @@ first run and reused by every test of every later run; KESTRAVON_WINE the wine64
 Where Wine and Windows differ, the program follows Windows, and these tests cover
 only what Wine can show:
 - Windows' copy asks before it replaces the result file unless COPYCMD=/Y; Wine's copy
-  never asks, so the repeated scans here show that they complete, not that the
-  variable is set.
+  never asks, so the repeated scans here show that they complete, and the test of the
+  commands' environment that the variable reaches them.
 - Wine reports Ctrl+Num Lock as VK_NUMLOCK with Ctrl held, Windows as VK_PAUSE; both
   raise the pause request, which the Ctrl+Num Lock case covers through Wine's form.
 - Windows gives the error box, a Yes/No message box, no way to answer but Yes and No;
@@ -55,8 +55,8 @@ GOLDEN = os.path.join(HERE, "golden", "menu.png")
 CURSOR_CELL = (15, 22)  # blinks: left out of the comparison
 PROMPT = " > Select an option:"
 DONE = "................................DONE!"
-SYSTEM_DLLS = {"ADVAPI32.DLL", "GDI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL", "OPENGL32.DLL",
-               "SHELL32.DLL", "USER32.DLL", "WINMM.DLL"}
+SYSTEM_DLLS = {"ADVAPI32.DLL", "GDI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL", "OLE32.DLL",
+               "OPENGL32.DLL", "SHELL32.DLL", "USER32.DLL", "WINMM.DLL"}
 # A line of `ipconfig /all` that Wine writes on every machine.
 IPCONFIG_LINE = re.compile(r"^\s*Hostname[ .]*:", re.MULTILINE)
 
@@ -113,6 +113,21 @@ int main(int argc, char** argv) {
   return count == 1 ? 0 : 3;
 }
 """
+# The full scan's utility commands, in the order of the scan.
+UTILITY_COMMANDS = [
+    "systeminfo", "compact", "driverquery /v", "gpresult /z", "tasklist /v", "tasklist /m",
+    "netstat -a", "netstat -b", "netstat -e", "netstat -o", "netstat -r", "netstat -s",
+    "ipconfig /all", "tree /f", "chkdsk",
+]
+# A batch utility that stands in for one of them: it writes how it was called and what
+# its environment holds of the two variables the program sets for every command.
+ENVIRONMENT_UTILITY = (
+    "@echo off\r\n"
+    "echo %~n0 called with: %*\r\n"
+    "echo COPYCMD=%COPYCMD%\r\n"
+    "if defined NoDefaultCurrentDirectoryInExePath (echo NoDefaultCurrentDirectoryInExePath"
+    " is defined) else (echo NoDefaultCurrentDirectoryInExePath is not defined)\r\n")
+
 ERROR_CAPTION = "Unhandled Error #5"
 ERROR_TEXT = "Line: 3 (in main module)\nIllegal function call\nContinue?"
 
@@ -449,6 +464,46 @@ class WineTest(unittest.TestCase):
             self.choose(app, "h")
             app.wait_for_text(19, "Press any Key", timeout=60)
             self.assertEqual(self.files(app), ["cmd.exe", "kvon-disk.txt"])
+
+    def test_every_utility_command_sees_both_variables(self):
+        """Every utility command of a full scan finds COPYCMD=/Y and
+        NoDefaultCurrentDirectoryInExePath in its environment.
+
+        The utilities are batch files of this test on PATH: Wine puts the folders of
+        WINEPATH before the Windows PATH (system32 and its own systeminfo.exe and
+        tasklist.exe included), so the bare names find them first.
+
+        What Wine cannot show: Windows' cmd, given NoDefaultCurrentDirectoryInExePath,
+        looks for a utility on PATH only and never in the current folder (the
+        executable's); Wine's cmd ignores the variable and still searches the current
+        folder first, so a systeminfo.bat planted beside the executable would run here.
+        This test shows that the variable reaches every command, not that Windows then
+        skips the folder (the Linux tests show that with our own interpreter, which
+        follows Windows).
+        """
+        tools = tempfile.mkdtemp(prefix="kestravon-wine-tools-")
+        self.addCleanup(shutil.rmtree, tools, ignore_errors=True)
+        for name in sorted({command.split()[0] for command in UTILITY_COMMANDS}):
+            with open(os.path.join(tools, name + ".bat"), "w", newline="") as f:
+                f.write(ENVIRONMENT_UTILITY)
+        folder = tempfile.mkdtemp(prefix="kestravon-wine-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        env = dict(WINE_ENV, WINEPATH="Z:" + tools.replace("/", "\\"))
+        with App(DISPLAY, [EXE], env=env, folder=folder,
+                 command=[WINE, os.path.join(folder, "KESTRAVON.EXE")]) as app:
+            self.choose(app, "f")
+            app.wait_for_text(24, "Press any Key", timeout=60)
+            self.assertEqual(self.files(app), ["kestravon.txt"])
+            log = "\n".join(line.rstrip() for line in
+                            read(os.path.join(app.folder, "kestravon.txt")).splitlines())
+            seen = re.findall(r"^(\S+ called with:.*)\nCOPYCMD=(.*)\n"
+                              r"NoDefaultCurrentDirectoryInExePath is (.*)$", log, re.MULTILINE)
+            expected = [(command.replace(" ", " called with: ", 1) if " " in command
+                         else command + " called with:", "/Y", "defined")
+                        for command in UTILITY_COMMANDS]
+            self.assertEqual(seen, expected, log)
+            app.key("Return")
+            app.wait_for_prompt()
 
     def test_start_time_and_idle_cpu(self):
         with self.app() as app:

@@ -60,22 +60,48 @@ TEST_F(Interpreter, RedirectionThatCannotBeOpenedRunsNothing) {
   EXPECT_FALSE(exists(side_ + "/ran"));
 }
 
-TEST_F(Interpreter, ProgramsAreLookedUpOnlyWherePathSays) {
-  // A program planted in the current folder runs only when PATH names that folder.
+TEST_F(Interpreter, CurrentFolderComesFirstUnlessTheEnvironmentSaysPathOnly) {
+  // As Windows' interpreter: a bare name is looked for in the current folder before
+  // PATH, unless NoDefaultCurrentDirectoryInExePath exists, whatever its value.
   write_script("planted", "echo planted ran");
+  write_script("both", "echo from the current folder");
+  write_script(bin_ + "/both", "echo the one on PATH");
   struct Case {
+    const char* variable;  // nullptr: not in the environment
     std::string path;
-    bool runs;
+    std::string program;
+    std::string output;  // empty: not found
   };
+  const std::string planted = "planted ran\n";
+  const std::string here = "from the current folder\n";
+  const std::string on_path = "the one on PATH\n";
   const Case cases[] = {
-      {bin_, false},       {bin_ + ":", false}, {":" + bin_, false}, {bin_ + "::" + bin_, false},
-      {bin_ + ":.", true}, {work_, true},
+      {nullptr, bin_, "planted", planted},
+      {nullptr, bin_, "both", here},
+      {nullptr, bin_ + ":.", "both", here},
+      {"1", bin_, "planted", ""},
+      {"", bin_, "planted", ""},
+      {"0", bin_, "both", on_path},
+      {"1", bin_ + ":", "planted", ""},
+      {"1", ":" + bin_, "planted", ""},
+      {"1", bin_ + "::" + bin_, "planted", ""},
+      // Only when PATH itself names the current folder.
+      {"1", bin_ + ":.", "planted", planted},
+      {"1", work_, "planted", planted},
+      {"1", bin_ + ":.", "both", on_path},
   };
   for (const Case& c : cases) {
+    if (c.variable == nullptr) {
+      unsetenv("NoDefaultCurrentDirectoryInExePath");
+    } else {
+      setenv("NoDefaultCurrentDirectoryInExePath", c.variable, 1);
+    }
     setenv("PATH", c.path.c_str(), 1);
-    const Result r = run_cmd("/c  planted > out.txt");
-    EXPECT_EQ(read_file("out.txt"), c.runs ? "planted ran\n" : "") << "PATH=" << c.path;
-    EXPECT_EQ(r.status, c.runs ? 0 : kNotFoundStatus) << "PATH=" << c.path;
+    const Result r = run_cmd("/c  " + c.program + " > out.txt");
+    const std::string where = std::string("variable ") + (c.variable ? c.variable : "absent") +
+                              ", PATH=" + c.path + ", " + c.program;
+    EXPECT_EQ(read_file("out.txt"), c.output) << where;
+    EXPECT_EQ(r.status, c.output.empty() ? kNotFoundStatus : 0) << where;
   }
 }
 

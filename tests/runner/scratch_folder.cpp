@@ -43,18 +43,21 @@ void ScratchFolder::SetUp() {
 
   saved_folder_ = fs::current_path().string();
   fs::current_path(work_);
-  if (const char* path = std::getenv("PATH")) {
-    had_path_ = true;
-    saved_path_ = path;
+  for (const char* name : {"PATH", "COPYCMD", "NoDefaultCurrentDirectoryInExePath"}) {
+    const char* value = std::getenv(name);
+    saved_variables_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    unsetenv(name);
   }
   setenv("PATH", bin_.c_str(), 1);
 }
 
 void ScratchFolder::TearDown() {
-  if (had_path_) {
-    setenv("PATH", saved_path_.c_str(), 1);
-  } else {
-    unsetenv("PATH");
+  for (const auto& [name, value] : saved_variables_) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
   }
   if (!saved_folder_.empty()) fs::current_path(saved_folder_);
   std::error_code ignored;

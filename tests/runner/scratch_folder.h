@@ -3,11 +3,15 @@
 //   <root>/work  the current directory, where the commands run and write
 //   <root>/bin   stand-in utilities, the only folder on PATH
 //   <root>/side  files the tests and stand-ins keep out of the work folder
+// PATH names bin/ alone, and COPYCMD and NoDefaultCurrentDirectoryInExePath are not
+// set; the environment is restored afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestravon::test {
@@ -52,8 +56,7 @@ class ScratchFolder : public ::testing::Test {
 
  private:
   std::string saved_folder_;
-  std::string saved_path_;
-  bool had_path_ = false;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_variables_;
 };
 
 }  // namespace kestravon::test

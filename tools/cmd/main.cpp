@@ -1,6 +1,7 @@
 // cmd: a small stand-in for the Windows command interpreter. Called as
 // `cmd "/c <command>"`, it carries out one command in the current folder: its own
-// copy, del, vol or ver, or else a program found on PATH, with standard output
+// copy, del, vol or ver, or else a program of the current folder or of PATH (the
+// current folder first, as Windows looks for it), with standard output
 // optionally redirected by "> file" into a file written from empty.
 #include <errno.h>
 #include <fcntl.h>

@@ -32,6 +32,12 @@ std::string search_path() {
 std::string find_program(const std::string& word) {
   if (word.empty()) return {};
   if (word.find('/') != std::string::npos) return is_executable_file(word) ? word : std::string();
+  // As Windows' interpreter does: the current folder first, unless the environment
+  // holds NoDefaultCurrentDirectoryInExePath (with any value, even an empty one).
+  if (std::getenv("NoDefaultCurrentDirectoryInExePath") == nullptr) {
+    const std::string here = "./" + word;
+    if (is_executable_file(here)) return here;
+  }
   const std::string path = search_path();
   std::size_t start = 0;
   while (start <= path.size()) {

@@ -7,9 +7,10 @@
 namespace kestravon::cmd {
 
 // The executable file that `word` names: the word itself when it holds a "/",
-// otherwise the first match in the folders that PATH names (its empty entries name
-// no folder, so the current folder is searched only when PATH names it). Empty when
-// there is none.
+// otherwise, as Windows' interpreter looks for it, the one in the current folder and
+// then the first match in the folders that PATH names (its empty entries name no
+// folder). With NoDefaultCurrentDirectoryInExePath in the environment (any value)
+// the current folder is left out, unless PATH names it. Empty when there is none.
 std::string find_program(const std::string& word);
 
 // Replaces this process with the program of words[0], handing it the other words as
