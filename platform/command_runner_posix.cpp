@@ -1,6 +1,6 @@
-// The hidden command runner on POSIX systems: the interpreter is our own `cmd`
-// beside the executable, started by its full path with no terminal input and the
-// environment a Windows command gets from the program.
+// The hidden command runner's processes on POSIX systems: the interpreter is our
+// own `cmd` beside the executable, started by its full path with no terminal input
+// and the environment a Windows command gets from the program.
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -11,11 +11,10 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
-#include <utility>
 #include <vector>
 
+#include "platform/command_process.h"
 #include "platform/command_runner.h"
-#include "platform/platform.h"
 #include "platform/startup.h"
 
 extern char** environ;
@@ -99,8 +98,42 @@ void wait_for(pid_t child) {
   }
 }
 
+}  // namespace
+
+namespace command_process {
+
+void before_first_command() {}  // the environment is built for each command
+
+bool probe(const std::string& interpreter) {
+  // Only a full path is taken, so that no program of the current folder or of PATH
+  // stands in for the interpreter.
+  if (interpreter.empty() || interpreter[0] != '/') return false;
+  const std::string parameters = "/c ver";
+  const pid_t child = start(interpreter, &parameters, true);
+  if (child <= 0) return false;
+  wait_for(child);
+  return true;
+}
+
+Process start_interpreter(const std::string& interpreter, const std::string* parameters, bool) {
+  // A hidden command has no window: what it prints where no redirection takes it
+  // goes nowhere. There is no window to show otherwise either.
+  const pid_t child = start(interpreter, parameters, true);
+  return child > 0 ? child : kNone;
+}
+
+// There is no second interpreter to fall back on.
+Process start_without_interpreter(std::string_view) {
+  return kNone;
+}
+
+void wait_for_end(Process process) {
+  wait_for(static_cast<pid_t>(process));
+}
+
 // Collects a child that nobody waits for, so that it leaves no zombie behind.
-void reap_later(pid_t child) {
+void let_go(Process process) {
+  const pid_t child = static_cast<pid_t>(process);
   try {
     std::thread([child] { wait_for(child); }).detach();
   } catch (const std::system_error&) {
@@ -108,47 +141,7 @@ void reap_later(pid_t child) {
   }
 }
 
-}  // namespace
-
-CommandRunner::CommandRunner(std::atomic<bool>& command_running, std::string interpreter)
-    : command_running_(command_running), interpreter_(std::move(interpreter)) {}
-
-void CommandRunner::run_hidden(std::string_view command_line, int mode) {
-  if (!probed_) {
-    // Once per run: can the interpreter be started at all? Only a full path is
-    // taken, so that no program of the current folder or of PATH stands in for it.
-    probed_ = true;
-    if (!interpreter_.empty() && interpreter_[0] == '/') {
-      const std::string probe = "/c ver";
-      const pid_t child = start(interpreter_, &probe, true);
-      if (child > 0) {
-        wait_for(child);
-        interpreter_present_ = true;
-      }
-    }
-  }
-  // Without the interpreter there is nothing else to start the line with.
-  if (!interpreter_present_) return;
-
-  // The first word names the interpreter; everything after the first blank, every
-  // further blank kept, is its parameter.
-  const std::size_t blank = command_line.find(' ');
-  const std::string parameters =
-      blank == std::string_view::npos ? std::string() : std::string(command_line.substr(blank + 1));
-  // A hidden command has no window: what it prints where no redirection takes it
-  // goes nowhere.
-  const pid_t child =
-      start(interpreter_, blank == std::string_view::npos ? nullptr : &parameters, true);
-  if (child <= 0) return;
-
-  if (mode & kRunNoWait) {
-    reap_later(child);
-    return;
-  }
-  command_running_.store(true);
-  wait_for(child);
-  command_running_.store(false);
-}
+}  // namespace command_process
 
 std::string default_interpreter() {
   const std::string folder = executable_folder();

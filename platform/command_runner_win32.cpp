@@ -1,16 +1,15 @@
-// The hidden command runner on Windows: the system's cmd.exe, started through the
-// shell by its full path with its window hidden, and awaited.
+// The hidden command runner's processes on Windows: the system's cmd.exe, started
+// through the shell by its full path with its window hidden, and awaited.
 #include <windows.h>
 // windows.h comes first.
 #include <objbase.h>
 #include <shellapi.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "platform/command_process.h"
 #include "platform/command_runner.h"
-#include "platform/platform.h"
 
 namespace kestravon {
 
@@ -38,11 +37,20 @@ HANDLE create_process(const std::string& program, const std::string& line, DWORD
   return process.hProcess;
 }
 
+command_process::Process process_of(HANDLE handle) {
+  return reinterpret_cast<command_process::Process>(handle);
+}
+
+HANDLE handle_of(command_process::Process process) {
+  return reinterpret_cast<HANDLE>(process);
+}
+
 }  // namespace
 
-CommandRunner::CommandRunner(std::atomic<bool>& command_running, std::string interpreter)
-    : command_running_(command_running), interpreter_(std::move(interpreter)) {
-  // Every command inherits the process's environment, so setting it here, before
+namespace command_process {
+
+void before_first_command() {
+  // Every command inherits the process's environment, so setting it once, before
   // the first command, is enough.
   // The join's `copy` replaces an existing result file. Run by `cmd /c`, Windows'
   // copy asks before it overwrites a file unless COPYCMD says /Y, and a hidden
@@ -53,67 +61,57 @@ CommandRunner::CommandRunner(std::atomic<bool>& command_running, std::string int
   // beside the executable would otherwise run, with the user's rights, in place of
   // the system's utility.
   SetEnvironmentVariableA("NoDefaultCurrentDirectoryInExePath", "1");
+  // The shell may hand the start to COM objects, and wants COM initialised on the
+  // calling thread, apartment-threaded, with OLE1 DDE off. Only the driver thread
+  // runs commands and it lives as long as the process, so once is enough. A
+  // failure is left as it is: the starts are tried either way.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 }
 
-void CommandRunner::run_hidden(std::string_view command_line, int mode) {
-  if (!probed_) {
-    // Once per run: can the interpreter be started at all? Its answer holds for
-    // the rest of the run.
-    probed_ = true;
-    // The shell may hand the start to COM objects, and wants COM initialised on the
-    // calling thread, apartment-threaded, with OLE1 DDE off. Only the driver thread
-    // runs commands and it lives as long as the process, so once is enough. A
-    // failure is left as it is: the start below is tried either way.
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    if (!interpreter_.empty()) {
-      const HANDLE probe =
-          create_process(interpreter_, "\"" + interpreter_ + "\" /c ver", CREATE_NO_WINDOW);
-      if (probe != nullptr) {
-        WaitForSingleObject(probe, INFINITE);
-        CloseHandle(probe);
-        interpreter_present_ = true;
-      }
-    }
-  }
-
-  HANDLE process = nullptr;
-  if (interpreter_present_) {
-    // The first word names the interpreter, which is started by its full path from
-    // the system folder: a cmd.exe beside the executable or in the current folder
-    // is never run. Everything after the first blank, every further blank kept,
-    // is its parameters.
-    const std::size_t blank = command_line.find(' ');
-    const std::string parameters = blank == std::string_view::npos
-                                       ? std::string()
-                                       : std::string(command_line.substr(blank + 1));
-    SHELLEXECUTEINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-    info.hwnd = nullptr;
-    info.lpFile = interpreter_.c_str();
-    info.lpParameters = blank == std::string_view::npos ? nullptr : parameters.c_str();
-    info.lpDirectory = nullptr;  // the current directory, the executable's folder
-    info.nShow = (mode & kRunHidden) ? SW_HIDE : SW_SHOWNORMAL;
-    if (ShellExecuteExA(&info)) process = info.hProcess;
-  } else {
-    // Without the interpreter: the line whole, through the older one, in a console
-    // window of its own.
-    const std::string folder = system_folder();
-    if (folder.empty()) return;
-    process = create_process(folder + "\\command.com",
-                             "command.com /c " + std::string(command_line), CREATE_NEW_CONSOLE);
-  }
-  if (process == nullptr) return;  // nothing started; not reported
-
-  if (mode & kRunNoWait) {
-    CloseHandle(process);
-    return;
-  }
-  command_running_.store(true);
+bool probe(const std::string& interpreter) {
+  const HANDLE process =
+      create_process(interpreter, "\"" + interpreter + "\" /c ver", CREATE_NO_WINDOW);
+  if (process == nullptr) return false;
   WaitForSingleObject(process, INFINITE);
   CloseHandle(process);
-  command_running_.store(false);
+  return true;
 }
+
+Process start_interpreter(const std::string& interpreter, const std::string* parameters,
+                          bool hidden) {
+  // Started by its full path from the system folder: a cmd.exe beside the
+  // executable or in the current folder is never run.
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  info.hwnd = nullptr;
+  info.lpFile = interpreter.c_str();
+  info.lpParameters = parameters ? parameters->c_str() : nullptr;
+  info.lpDirectory = nullptr;  // the current directory, the executable's folder
+  info.nShow = hidden ? SW_HIDE : SW_SHOWNORMAL;
+  if (!ShellExecuteExA(&info) || info.hProcess == nullptr) return kNone;
+  return process_of(info.hProcess);
+}
+
+Process start_without_interpreter(std::string_view command_line) {
+  // The line whole, through the older interpreter, in a console window of its own.
+  const std::string folder = system_folder();
+  if (folder.empty()) return kNone;
+  const HANDLE process = create_process(
+      folder + "\\command.com", "command.com /c " + std::string(command_line), CREATE_NEW_CONSOLE);
+  return process ? process_of(process) : kNone;
+}
+
+void wait_for_end(Process process) {
+  WaitForSingleObject(handle_of(process), INFINITE);
+  CloseHandle(handle_of(process));
+}
+
+void let_go(Process process) {
+  CloseHandle(handle_of(process));
+}
+
+}  // namespace command_process
 
 std::string default_interpreter() {
   const std::string folder = system_folder();

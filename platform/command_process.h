@@ -1,0 +1,40 @@
+// The system's part of the hidden command runner: starting the interpreter and
+// awaiting its processes. One file for each system; command_runner.cpp holds what
+// both share (the probe once per run, the split at the first blank, the command
+// running flag).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestravon::command_process {
+
+// A started process; kNone when nothing could be started.
+using Process = std::intptr_t;
+constexpr Process kNone = 0;
+
+// Once, before the first command: what the commands' environment and the calling
+// thread need.
+void before_first_command();
+
+// Starts the interpreter with " /c ver", without a window, and waits for its end.
+// True when it could be started.
+bool probe(const std::string& interpreter);
+
+// Starts the interpreter with `parameters` (none when null), its window hidden
+// when `hidden` is set, in the current directory.
+Process start_interpreter(const std::string& interpreter, const std::string* parameters,
+                          bool hidden);
+
+// Starts the whole command line some other way when the interpreter cannot be
+// started; kNone where the system has no such way.
+Process start_without_interpreter(std::string_view command_line);
+
+// Waits without a time limit until the process has ended, and lets it go.
+void wait_for_end(Process process);
+
+// Lets a process go that nobody waits for.
+void let_go(Process process);
+
+}  // namespace kestravon::command_process
