@@ -360,13 +360,17 @@ TEST_F(Interpreter, WorksWithItsStandardStreamsClosed) {
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(read_file("kestravon.txt") == joined + "\x1A") << "the join's result differs";
 
+#if !defined(__SANITIZE_ADDRESS__)  // whose runtime cannot start with so few descriptors
   // A complaint meant for a closed standard error stays out of the join's result.
   // Running out of descriptors is the failure a test can bring about at will.
   clear_work();
   write_file("log_01.$tmp", "one\n");
   r = run_bounded("/c  copy *.$tmp kestravon.txt", Start{false, true, 3});
+  ASSERT_FALSE(r.hung);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(read_file("kestravon.txt").find("denied"), std::string::npos)
       << read_file("kestravon.txt");
+#endif
 }
 
 TEST_F(Interpreter, RefusedFifoWithAReaderGetsNothing) {
