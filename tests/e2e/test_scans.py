@@ -52,6 +52,9 @@ class ScanTest(DisplayTestCase):
             self.assertEqual(self.files(app), ["kestravon.txt"])
             log = read(os.path.join(app.folder, "kestravon.txt"))
             self.assertEqual(called(log), FULL_SCAN_CALLS)
+            # The join ends the log with one Ctrl+Z of its own, as Windows' copy does.
+            self.assertTrue(log.endswith("chkdsk called with: \n\x1a"), repr(log[-40:]))
+            self.assertEqual(log.count("\x1a"), 1)
             # The volume line of `vol` stands between the first two utilities.
             self.assertRegex(log, r"systeminfo called with: \s+Volume[^\n]*\n(.*\n)*compact called")
             # Sixteen lines from row 16 scrolled the first eight rows away.
@@ -103,6 +106,7 @@ class ScanTest(DisplayTestCase):
                     self.assertEqual(called(text), calls)
                     self.assertNotIn("an old report", text)
                     self.assertEqual("left by another program" in text, joins)
+                    self.assertEqual(text.endswith("\x1a"), joins)  # the join's end mark
                     expected = sorted([result] + ([] if joins else [stray]))
                     self.assertEqual([f for f in self.files(app) if not f.startswith("kvon-") or
                                       f == result], expected)
@@ -119,6 +123,25 @@ class ScanTest(DisplayTestCase):
                                             FULL_SCAN_CALLS[3]])
             self.assertNotIn("not recognized", text)  # error output goes into no file
             self.assertEqual(self.files(app), ["kvon-sysinfo.txt"])
+
+    def test_fifo_and_link_among_the_temporary_files(self):
+        # A FIFO where systeminfo's output goes must not hang the scan, and a link where
+        # vol's goes must neither be written through nor read by the join.
+        outside = os.path.join(self.tools, "outside.txt")
+        with open(outside, "w") as f:
+            f.write("outside the folder\n")
+        with self.app() as app:
+            os.mkfifo(os.path.join(app.folder, "log_01.$tmp"))
+            os.symlink(outside, os.path.join(app.folder, "log_02.$tmp"))
+            self.choose(app, "s")
+            screen = app.wait_for_text(19, "Press any Key", timeout=20)
+            self.assertEqual(screen.text(17), DONE)
+            text = read(os.path.join(app.folder, "kvon-sysinfo.txt"))
+            self.assertEqual(text, "".join(line + "\n" for line in FULL_SCAN_CALLS[1:4]) + "\x1a")
+            with open(outside) as f:
+                self.assertEqual(f.read(), "outside the folder\n")
+            # del removed the link itself and left the FIFO, which no Windows folder holds.
+            self.assertEqual(self.files(app), ["kvon-sysinfo.txt", "log_01.$tmp"])
 
     def test_result_file_that_cannot_be_written_still_shows_every_line(self):
         with self.app() as app:

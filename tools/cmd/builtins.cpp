@@ -1,14 +1,15 @@
 #include "tools/cmd/builtins.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
+#include "tools/cmd/regular_file.h"
 #include "tools/cmd/wildcard.h"
 
 namespace kestravon::cmd {
@@ -37,9 +38,15 @@ bool write_all(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// Appends the whole of `source` to the open file `target`.
-bool append_file(const std::string& source, int target) {
-  const int fd = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+// Windows' copy joins files in text mode: each source ends at its first Ctrl+Z (0x1A,
+// the old end-of-file mark), and the result gets one Ctrl+Z of its own at the end.
+constexpr char kEndOfText = '\x1A';
+
+// Appends `source` to the open file `target`: in text mode only what stands before
+// its first Ctrl+Z, otherwise all of it. Only a regular file is read, never through a
+// symbolic link.
+bool append_file(const std::string& source, int target, bool text_mode) {
+  const int fd = open_regular_file(source, OpenFor::reading);
   if (fd < 0) return false;
   char buffer[65536];
   bool ok = true;
@@ -48,10 +55,15 @@ bool append_file(const std::string& source, int target) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     if (n <= 0) break;
-    if (!write_all(target, buffer, static_cast<std::size_t>(n))) {
+    const auto size = static_cast<std::size_t>(n);
+    const void* end = text_mode ? std::memchr(buffer, kEndOfText, size) : nullptr;
+    const std::size_t kept =
+        end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - buffer) : size;
+    if (!write_all(target, buffer, kept)) {
       ok = false;
       break;
     }
+    if (end != nullptr) break;
   }
   close(fd);
   return ok;
@@ -77,14 +89,17 @@ int copy_command(const Arguments& args) {
     std::fputs(kSyntaxError, stderr);
     return 1;
   }
+  // A source with a wildcard joins the files it matches as text; a source that names
+  // one file copies it whole.
+  const bool joining = args[0].find_first_of("*?") != std::string::npos;
   const std::string& target = args[1];
   struct stat target_info;
-  const bool target_exists = stat(target.c_str(), &target_info) == 0;
+  const bool target_exists = lstat(target.c_str(), &target_info) == 0;
 
   std::vector<std::string> sources;
   for (const std::string& name : matching_files(args[0])) {
     struct stat info;
-    if (target_exists && stat(name.c_str(), &info) == 0 && info.st_dev == target_info.st_dev &&
+    if (target_exists && lstat(name.c_str(), &info) == 0 && info.st_dev == target_info.st_dev &&
         info.st_ino == target_info.st_ino) {
       continue;  // never joins the target into itself
     }
@@ -96,7 +111,7 @@ int copy_command(const Arguments& args) {
     return 1;
   }
 
-  const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int out = open_regular_file(target, OpenFor::writing_from_empty);
   if (out < 0) {
     std::fputs("Access is denied.\n", stderr);
     std::fputs("        0 file(s) copied.\n", stdout);
@@ -105,11 +120,12 @@ int copy_command(const Arguments& args) {
   int status = 0;
   for (const std::string& name : sources) {
     std::printf("%s\n", name.c_str());
-    if (!append_file(name, out)) {
+    if (!append_file(name, out, joining)) {
       std::fprintf(stderr, "%s\nAccess is denied.\n", name.c_str());
       status = 1;
     }
   }
+  if (joining && !write_all(out, &kEndOfText, 1)) status = 1;
   if (close(out) != 0) status = 1;
   std::fputs("        1 file(s) copied.\n", stdout);
   return status;
@@ -131,13 +147,20 @@ int del_command(const Arguments& args) {
   }
   int status = 0;
   for (const std::string& pattern : patterns) {
-    const std::vector<std::string> names = matching_files(pattern);
+    // Windows' del removes files and symbolic links (the link itself, never what it
+    // points to); Windows has no FIFOs, so they are left alone like folders.
+    const std::vector<std::string> names = matching_files(pattern, Links::included);
     if (names.empty()) {
       std::fprintf(stderr, "Could Not Find %s/%s\n", current_folder().c_str(), pattern.c_str());
       status = 1;
     }
     for (const std::string& name : names) {
-      if (unlink(name.c_str()) != 0) {
+      // A read-only file stays, as on Windows. Its permissions are checked here,
+      // since the owner of the folder (or root) could unlink it anyway.
+      struct stat info;
+      const bool read_only =
+          lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
+      if (read_only || unlink(name.c_str()) != 0) {
         std::fprintf(stderr, "%s/%s\nAccess is denied.\n", current_folder().c_str(), name.c_str());
         status = 1;
       }

@@ -15,10 +15,13 @@ using Builtin = int (*)(const Arguments&);
 // The built-in command named by `word` (either case), or nullptr.
 Builtin find_builtin(std::string_view word);
 
-// copy <source> <target>: joins every file of the folder matching the source
-// pattern, in name order and without the target itself, into the target.
+// copy <source> <target>: joins every regular file of the folder matching the source
+// pattern, in name order and without the target itself, into the target: as text
+// (each up to its first Ctrl+Z, one Ctrl+Z at the end) when the source has a
+// wildcard, whole otherwise. Symbolic links are neither read nor written through.
 int copy_command(const Arguments& args);
-// del [/q] <pattern>...: deletes the matching files of the folder, without asking.
+// del [/q] <pattern>...: deletes the matching files and symbolic links of the folder,
+// without asking; read-only files stay.
 int del_command(const Arguments& args);
 // vol: the label and serial number of the volume that holds the current folder.
 int vol_command(const Arguments& args);

@@ -12,14 +12,33 @@
 
 #include "tools/cmd/builtins.h"
 #include "tools/cmd/command_line.h"
+#include "tools/cmd/regular_file.h"
 #include "tools/cmd/run_program.h"
 
 namespace {
 
-// Sends standard output into `file`, created or emptied.
+// Opens /dev/null on the standard streams that the caller left closed, so that no
+// file the interpreter opens takes one of their numbers: the redirection would close
+// the file it has just put on standard output, and a report line or complaint meant
+// for a closed stream would land in whatever file holds its number.
+bool fill_closed_standard_streams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int null = open("/dev/null", O_RDWR);  // the lowest free number: `fd`
+    if (null != fd) {
+      if (null >= 0) close(null);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Sends standard output into `file`, created or emptied. Only a regular file is
+// written, never through a symbolic link.
 bool redirect_output(const std::string& file) {
   std::fflush(stdout);
-  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd =
+      kestravon::cmd::open_regular_file(file, kestravon::cmd::OpenFor::writing_from_empty);
   if (fd < 0) {
     std::fputs(errno == ENOENT || errno == ENOTDIR ? "The system cannot find the path specified.\n"
                                                    : "Access is denied.\n",
@@ -35,6 +54,7 @@ bool redirect_output(const std::string& file) {
 
 int main(int argc, char** argv) {
   using namespace kestravon::cmd;
+  if (!fill_closed_standard_streams()) return 1;
   // The caller hands over everything after the interpreter's name as one argument;
   // several arguments are read as one text joined by blanks.
   std::string text;

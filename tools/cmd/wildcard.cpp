@@ -47,7 +47,7 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-std::vector<std::string> matching_files(std::string_view pattern) {
+std::vector<std::string> matching_files(std::string_view pattern, Links links) {
   std::vector<std::string> names;
   DIR* folder = opendir(".");
   if (folder == nullptr) return names;
@@ -55,7 +55,10 @@ std::vector<std::string> matching_files(std::string_view pattern) {
     const std::string name = entry->d_name;
     if (name == "." || name == ".." || !wildcard_match(pattern, name)) continue;
     struct stat info;
-    if (stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+    if (lstat(name.c_str(), &info) != 0) continue;
+    if (S_ISREG(info.st_mode) || (links == Links::included && S_ISLNK(info.st_mode))) {
+      names.push_back(name);
+    }
   }
   closedir(folder);
   std::sort(names.begin(), names.end(), folded_less);

@@ -10,8 +10,14 @@ namespace kestravon::cmd {
 
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
-// The regular files of the current folder whose names match `pattern`, in name
-// order with case folded (exact byte order between names that differ only in case).
-std::vector<std::string> matching_files(std::string_view pattern);
+// Whether a listing takes symbolic links besides regular files. A link is taken as
+// the link itself and never followed.
+enum class Links { skipped, included };
+
+// The regular files of the current folder whose names match `pattern`, and its
+// symbolic links too when `links` says so, in name order with case folded (exact
+// byte order between names that differ only in case). Folders, FIFOs, devices and
+// sockets are never taken.
+std::vector<std::string> matching_files(std::string_view pattern, Links links = Links::skipped);
 
 }  // namespace kestravon::cmd
