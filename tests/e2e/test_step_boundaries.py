@@ -10,6 +10,8 @@ from harness import (App, DisplayTestCase, Gate, assert_stays, build_path, linux
                      stand_in_utilities, wait_until)
 
 DONE = "................................DONE!"
+# A utility that takes long enough for the refresh thread to look at it several times.
+SLOW = 'sleep 0.3\necho "${0##*/} called with: $*"'
 
 
 def read(path):
@@ -115,6 +117,25 @@ class StepBoundaryTest(DisplayTestCase):
                     gate.release()
                     self.assertEqual(app.wait_exit(), 0)
                     self.assertTrue(os.path.exists(os.path.join(app.folder, "kvon-disk.txt")))
+
+    def test_end_keys_during_back_to_back_commands_end_after_the_next_one_at_most(self):
+        # The system scan: systeminfo waits for the test, `vol` is the interpreter's
+        # own and the three utilities after it take 0.3 s each, with a gap of under a
+        # millisecond between two commands. The end key during systeminfo is seen
+        # once it has ended: `vol` may still run, nothing after it.
+        for keys in (["alt+F4"], ["ctrl+Pause"]):
+            with self.subTest(keys=keys):
+                app, gate = self.slow_scan("s", "systeminfo",
+                                           slow=("compact", "driverquery", "gpresult"))
+                with app:
+                    app.key(*keys)
+                    assert_stays(app.running, 0.3, what="the program")
+                    gate.release()
+                    self.assertEqual(app.wait_exit(), 0)
+                    self.assertIn(self.files(app), (["log_01.$tmp"],
+                                                    ["log_01.$tmp", "log_02.$tmp"]))
+                    self.assertEqual(read(os.path.join(app.folder, "log_01.$tmp")),
+                                     "systeminfo called with: \n")
 
     def test_closing_the_window_at_the_pause_exits_without_a_menu(self):
         app, gate = self.slow_disk_scan()
