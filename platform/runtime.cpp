@@ -102,6 +102,7 @@ void Runtime::run_hidden(std::string_view command_line, int mode) {
   }
   requests.commands_started.fetch_add(1);
   runner_.run_hidden(command_line, mode);
+  note_command_end();
 }
 
 bool Runtime::event_flag() const {
@@ -179,22 +180,49 @@ void Runtime::start_threads() {
 void Runtime::refresh_loop() {
   unsigned pass = 0;
   unsigned framed_command = requests.commands_started.load();
+  unsigned counted = framed_command;  // commands counted at the previous look
   for (;;) {
     if (requests.close.load()) orderly_exit();
-    if (requests.command_running.load()) {
+    // The count is read first: a command seen running is this one or a later one.
+    const unsigned command = requests.commands_started.load();
+    const bool running = requests.command_running.load();
+    // Two or more commands counted since the previous look: all but the last have
+    // ended in between, even though a command runs now.
+    if ((!running || command - counted > 1) && requests.end.load()) orderly_exit();
+    counted = command;
+    if (running) {
       // One more frame of what was printed before the command, then only the
-      // close request is looked at until the command has ended.
-      const unsigned command = requests.commands_started.load();
+      // close request is looked at, every 64 ms, until the command has ended. The
+      // driver thread wakes this thread as it ends: the next command may start
+      // within a millisecond, and the end request must not wait for that one too.
       if (command != framed_command) make_frame();
       framed_command = command;
-      sleep_for_ms(kCommandWatchMilliseconds);
+      while (!command_ended_within(command, kCommandWatchMilliseconds)) {
+        if (requests.close.load()) orderly_exit();
+      }
+      if (requests.end.load()) orderly_exit();
       continue;
     }
-    if (requests.end.load()) orderly_exit();
     if (++pass % 2 == 0 && !requests.pause.load()) make_frame();
     sleep_for_ms(kRefreshFirstSleep);
     sleep_for_ms(kRefreshSecondSleep);
   }
+}
+
+bool Runtime::command_ended_within(unsigned command, int milliseconds) {
+  // A later count means this command has ended (commands run one at a time).
+  const auto ended = [&] {
+    return !requests.command_running.load() || requests.commands_started.load() != command;
+  };
+  std::unique_lock<std::mutex> lock(command_end_mutex_);
+  return command_end_.wait_for(lock, std::chrono::milliseconds(milliseconds), ended);
+}
+
+void Runtime::note_command_end() {
+  // Taking the lock orders this wake-up after the refresh thread's last look at the
+  // flags, so it cannot fall between that look and its wait.
+  { std::lock_guard<std::mutex> lock(command_end_mutex_); }
+  command_end_.notify_one();
 }
 
 void Runtime::make_frame() {

@@ -68,6 +68,17 @@ def wait_until(predicate, timeout, interval=0.02, what="condition"):
         time.sleep(interval)
 
 
+def assert_stays(predicate, seconds, interval=0.02, what="condition"):
+    """Keeps looking for the whole period: fails as soon as predicate() is false."""
+    deadline = time.monotonic() + seconds
+    while True:
+        if not predicate():
+            raise AssertionError("%s no longer held within %.2f s" % (what, seconds))
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(interval)
+
+
 class Font:
     """Glyph shapes of the VGA font, to read characters back from pixels."""
 

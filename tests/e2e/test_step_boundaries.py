@@ -1,51 +1,84 @@
 """Between two steps: the Pause key, Alt+F4, Ctrl+Break, closing the window, runtime errors."""
 
 import os
+import shutil
 import tempfile
 import time
 import unittest
 
-from harness import (App, DisplayTestCase, Gate, build_path, linux_program, stand_in_utilities,
-                     wait_until)
+from harness import (App, DisplayTestCase, Gate, assert_stays, build_path, linux_program,
+                     stand_in_utilities, wait_until)
 
 DONE = "................................DONE!"
+# A utility that takes long enough for the refresh thread to look at it several times.
+SLOW = 'sleep 0.3\necho "${0##*/} called with: $*"'
+
+
+def read(path):
+    try:
+        with open(path, errors="replace") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
 
 
 class StepBoundaryTest(DisplayTestCase):
-    def slow_disk_scan(self):
-        """The program running a hard disk scan whose chkdsk waits for the test."""
+    def slow_scan(self, letter, gated, slow=()):
+        """The program running a scan whose utility `gated` waits for the test.
+
+        The utilities named in `slow` take 0.3 s each.
+        """
         tools = tempfile.mkdtemp(prefix="kestravon-tools-")
-        gate = Gate(tools, "chkdsk")
-        stand_in_utilities(tools, script={"chkdsk": gate.body})
+        self.addCleanup(shutil.rmtree, tools, ignore_errors=True)
+        gate = Gate(tools, gated)
+        script = {name: SLOW for name in slow}
+        script[gated] = gate.body
+        stand_in_utilities(tools, script=script)
         app = App(self.display, linux_program(), path_dirs=[tools]).start()
         app.wait_for_prompt()
-        app.type("h")
+        app.type(letter)
         app.key("Return")
         gate.wait_started()
         return app, gate
+
+    def slow_disk_scan(self):
+        """The program running a hard disk scan whose chkdsk waits for the test."""
+        return self.slow_scan("h", "chkdsk")
+
+    def files(self, app):
+        return sorted(f for f in os.listdir(app.folder) if f not in ("kestravon", "cmd"))
 
     def pause_until_the_command_has_ended(self, app, gate):
         """Pause during the slow command, then let the command end."""
         app.key("Pause")
         gate.release()
         result = os.path.join(app.folder, "kvon-disk.txt")
-
-        def written():
-            with open(result) as f:
-                return "chkdsk called with" in f.read()
-        wait_until(written, 5, what="the command's output")
+        wait_until(lambda: "chkdsk called with" in (read(result) or ""), 5,
+                   what="the command's output")
 
     def test_pause_during_a_command_holds_the_next_step_until_a_key(self):
-        app, gate = self.slow_disk_scan()
+        # The task manager scan runs tasklist twice, the first time held by the gate.
+        # While held the window's picture is not renewed, so the files tell whether
+        # the next step ran.
+        app, gate = self.slow_scan("t", "tasklist")
         with app:
-            self.pause_until_the_command_has_ended(app, gate)
-            time.sleep(0.5)  # the command has ended, but the next step waits
+            app.key("Pause")
+            gate.release()
+            first = os.path.join(app.folder, "log_09.$tmp")
+            second = os.path.join(app.folder, "log_10.$tmp")
+            wait_until(lambda: read(first) == "tasklist called with: /v\n", 5,
+                       what="the first command's output")
+            # The command has ended, but the next one must not start.
+            assert_stays(lambda: not os.path.exists(second), 0.5, what="no second command")
             self.assertEqual(app.screen().text(17), "")
             app.key("x")  # ends the pause and goes no further
             screen = app.wait_for_text(19, "Press any Key")
             self.assertEqual(screen.text(17), DONE)
-            time.sleep(0.2)
-            self.assertEqual(app.screen().text(19), "Press any Key")
+            self.assertEqual(self.files(app), ["kvon-taskmag.txt"])
+            self.assertEqual(read(os.path.join(app.folder, "kvon-taskmag.txt")).count(
+                "tasklist called with: /m"), 1)
+            assert_stays(lambda: app.screen().text(19) == "Press any Key", 0.3,
+                         what="the pause's empty line")  # x was consumed
             app.key("Return")
             app.wait_for_prompt()
 
@@ -55,8 +88,8 @@ class StepBoundaryTest(DisplayTestCase):
             app.key("Pause", "y")
             gate.release()
             app.wait_for_text(19, "Press any Key")
-            time.sleep(0.2)
-            self.assertEqual(app.screen().text(19), "Press any Key")  # the key was consumed
+            assert_stays(lambda: app.screen().text(19) == "Press any Key", 0.3,
+                         what="the pause's empty line")  # y was consumed
 
     def test_closing_the_window_while_held_ends_the_program(self):
         app, gate = self.slow_disk_scan()
@@ -79,11 +112,30 @@ class StepBoundaryTest(DisplayTestCase):
                 app, gate = self.slow_disk_scan()
                 with app:
                     app.key(*keys)
-                    time.sleep(0.3)
-                    self.assertTrue(app.running())  # the command is never cut short
+                    # The command is never cut short.
+                    assert_stays(app.running, 0.3, what="the program")
                     gate.release()
                     self.assertEqual(app.wait_exit(), 0)
                     self.assertTrue(os.path.exists(os.path.join(app.folder, "kvon-disk.txt")))
+
+    def test_end_keys_during_back_to_back_commands_end_after_the_next_one_at_most(self):
+        # The system scan: systeminfo waits for the test, `vol` is the interpreter's
+        # own and the three utilities after it take 0.3 s each, with a gap of under a
+        # millisecond between two commands. The end key during systeminfo is seen
+        # once it has ended: `vol` may still run, nothing after it.
+        for keys in (["alt+F4"], ["ctrl+Pause"]):
+            with self.subTest(keys=keys):
+                app, gate = self.slow_scan("s", "systeminfo",
+                                           slow=("compact", "driverquery", "gpresult"))
+                with app:
+                    app.key(*keys)
+                    assert_stays(app.running, 0.3, what="the program")
+                    gate.release()
+                    self.assertEqual(app.wait_exit(), 0)
+                    self.assertIn(self.files(app), (["log_01.$tmp"],
+                                                    ["log_01.$tmp", "log_02.$tmp"]))
+                    self.assertEqual(read(os.path.join(app.folder, "log_01.$tmp")),
+                                     "systeminfo called with: \n")
 
     def test_closing_the_window_at_the_pause_exits_without_a_menu(self):
         app, gate = self.slow_disk_scan()

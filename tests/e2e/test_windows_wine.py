@@ -36,8 +36,8 @@ import tempfile
 import time
 import unittest
 
-from harness import (App, HEIGHT, TITLE, VirtualDisplay, WIDTH, build_path, read_png_rgb,
-                     wait_until)
+from harness import (App, HEIGHT, TITLE, VirtualDisplay, WIDTH, assert_stays, build_path,
+                     read_png_rgb, wait_until)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINDOWS_BUILD_DIR = os.environ.get("KESTRAVON_WINDOWS_BUILD_DIR",
@@ -79,6 +79,16 @@ int main(void) {
   if (f) fclose(f);
   while (GetFileAttributesA("gate-release.txt") == INVALID_FILE_ATTRIBUTES) Sleep(20);
   puts("gate passed");
+  return 0;
+}
+"""
+# A utility that takes 0.3 s: several times as long as a command takes to start.
+SLOW_SOURCE = r"""
+#include <stdio.h>
+#include <windows.h>
+int main(void) {
+  Sleep(300);
+  puts("slow utility ran");
   return 0;
 }
 """
@@ -142,6 +152,15 @@ def windows_program(source, name):
         f.write(source)
     subprocess.run(["x86_64-w64-mingw32-gcc-posix", "-o", path, path + ".c"], check=True)
     return path
+
+
+def slow_utilities(*names):
+    """The slow utility under each of these names, in the module's work folder."""
+    slow = windows_program(SLOW_SOURCE, "slow.exe")
+    paths = [os.path.join(WORK, name) for name in names]
+    for path in paths:
+        shutil.copy(slow, path)
+    return paths
 
 
 def setUpModule():
@@ -378,8 +397,7 @@ class WineTest(unittest.TestCase):
             started = os.path.join(app.folder, "gate-started.txt")
             wait_until(lambda: os.path.exists(started), 30, what="the command")
             app.close()
-            time.sleep(0.5)
-            self.assertTrue(app.running())  # the command is never cut short
+            assert_stays(app.running, 0.5, what="the program")  # the command is never cut short
             self.assertEqual(app.screen().text(16), "* Hard Disk...")
             open(os.path.join(app.folder, "gate-release.txt"), "w").close()
             self.assertEqual(app.wait_exit(timeout=20), 0)
@@ -393,11 +411,33 @@ class WineTest(unittest.TestCase):
                     self.app(extra_files=[windows_program(GATE_SOURCE, "chkdsk.exe")]) as app:
                 self.run_until_the_gate(app, "h")
                 app.key(*keys)
-                time.sleep(0.5)
-                self.assertTrue(app.running())  # the command is never cut short
+                # The command is never cut short.
+                assert_stays(app.running, 0.5, what="the program")
                 self.release_the_gate(app)
                 self.assertEqual(app.wait_exit(timeout=20), 0)
                 self.assertEqual(read(os.path.join(app.folder, "kvon-disk.txt")).strip(),
+                                 "gate passed")
+
+    def test_end_keys_during_back_to_back_commands_end_after_the_next_one_at_most(self):
+        # The system scan: the gate stands in for systeminfo, `vol` is the
+        # interpreter's own and the three utilities after it take 0.3 s each. The end
+        # key during systeminfo is seen once it has ended: vol may still run, nothing
+        # after it. Wine takes 25-60 ms to start each command, a gap in which none
+        # runs: a refresh thread that looked at the end request only in such gaps
+        # would pass here too. The Linux test, whose gaps are far shorter, catches it.
+        utilities = [windows_program(GATE_SOURCE, "systeminfo.exe")] + slow_utilities(
+            "compact.exe", "driverquery.exe", "gpresult.exe")
+        for keys in (["alt+F4"], ["ctrl+Pause"]):
+            with self.subTest(keys=keys), self.app(extra_files=utilities) as app:
+                self.run_until_the_gate(app, "s")
+                app.key(*keys)
+                assert_stays(app.running, 0.5, what="the program")
+                self.release_the_gate(app)
+                self.assertEqual(app.wait_exit(timeout=20), 0)
+                written = [f for f in self.files(app) if f.endswith(".$tmp") or
+                           f.startswith("kvon-")]
+                self.assertIn(written, (["log_01.$tmp"], ["log_01.$tmp", "log_02.$tmp"]))
+                self.assertEqual(read(os.path.join(app.folder, "log_01.$tmp")).strip(),
                                  "gate passed")
 
     def test_pause_during_a_command_holds_the_next_step_until_a_key(self):
@@ -411,16 +451,17 @@ class WineTest(unittest.TestCase):
             first = os.path.join(app.folder, "log_09.$tmp")
             wait_until(lambda: os.path.exists(first) and read(first).strip() == "gate passed",
                        20, what="the first command's output")
-            time.sleep(0.5)  # the command has ended, but the next one must not start
-            self.assertFalse(os.path.exists(os.path.join(app.folder, "log_10.$tmp")))
+            # The command has ended, but the next one must not start.
+            assert_stays(lambda: not os.path.exists(os.path.join(app.folder, "log_10.$tmp")),
+                         0.5, what="no second command")
             self.assertEqual(app.screen().text(17), "")
             app.key("x")  # ends the pause and goes no further
             screen = app.wait_for_text(19, "Press any Key", timeout=30)
             self.assertEqual(screen.text(17), DONE)
             self.assertEqual(self.files(app), ["gate-release.txt", "gate-started.txt",
                                                "kvon-taskmag.txt", "tasklist.exe"])
-            time.sleep(0.2)
-            self.assertEqual(app.screen().text(19), "Press any Key")  # x was not typed
+            assert_stays(lambda: app.screen().text(19) == "Press any Key", 0.3,
+                         what="the pause's empty line")  # x was consumed
             app.key("Return")
             app.wait_for_prompt()
 

@@ -143,6 +143,55 @@ TEST_F(RuntimeTest, RequestsRaisedDuringACheckAreNotLost) {
   }
 }
 
+// The refresh thread, with the requests set by hand as the driver thread and the
+// command runner set them. It begins the orderly exit by raising the stop request;
+// no driver thread acknowledges that here, so the process goes on, and each runtime
+// is left behind with its threads.
+class RefreshThreadTest : public ::testing::Test {
+ protected:
+  static Requests& started_runtime() {
+    auto* rt = new Runtime;
+    rt->start_threads();
+    return rt->requests;
+  }
+  static void start_command(Requests& r) {
+    r.commands_started.fetch_add(1);  // counted before it is raised, as run_hidden does
+    r.command_running.store(true);
+  }
+  static bool stop_within(const Requests& r, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!r.stop.load() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(1ms);
+    return r.stop.load();
+  }
+};
+
+TEST_F(RefreshThreadTest, EndRequestWaitsForTheCommandAndNoLonger) {
+  // With the next command started at once, the refresh thread never finds a moment
+  // when none runs: the changed count tells it that the first one has ended.
+  for (const bool next_at_once : {true, false}) {
+    SCOPED_TRACE(next_at_once ? "the next command starts at once" : "no command follows");
+    Requests& r = started_runtime();
+    start_command(r);
+    std::this_thread::sleep_for(100ms);   // the refresh thread watches the command
+    r.end.store(true);                    // Alt+F4 or Ctrl+Break
+    EXPECT_FALSE(stop_within(r, 300ms));  // not while the command runs
+    r.command_running.store(false);
+    if (next_at_once) start_command(r);
+    EXPECT_TRUE(stop_within(r, 1000ms));
+    EXPECT_EQ(r.command_running.load(), next_at_once);
+  }
+}
+
+TEST_F(RefreshThreadTest, CloseRequestIsSeenWhileACommandRuns) {
+  Requests& r = started_runtime();
+  start_command(r);
+  std::this_thread::sleep_for(100ms);
+  r.close.store(true);
+  EXPECT_TRUE(stop_within(r, 1000ms));
+  EXPECT_TRUE(r.command_running.load());
+}
+
 TEST_F(RuntimeTest, EmptyCommandLineIsAnIllegalFunctionCall) {
   Runtime rt;
   rt.run_hidden("", kRunHidden);
