@@ -102,7 +102,11 @@ void Runtime::run_hidden(std::string_view command_line, int mode) {
   }
   requests.commands_started.fetch_add(1);
   runner_.run_hidden(command_line, mode);
-  note_command_end();
+  // Alt+F4 or Ctrl+Break pressed while the command ran end the program at this
+  // step's boundary. The refresh thread looks at them only every 64 ms while a
+  // command runs, and the next command would start long before that: this step
+  // waits until it has seen them and begun the orderly exit.
+  while (requests.end.load() && !requests.stop.load()) sleep_for_ms(kHoldPollMilliseconds);
 }
 
 bool Runtime::event_flag() const {
@@ -186,43 +190,22 @@ void Runtime::refresh_loop() {
     // The count is read first: a command seen running is this one or a later one.
     const unsigned command = requests.commands_started.load();
     const bool running = requests.command_running.load();
-    // Two or more commands counted since the previous look: all but the last have
-    // ended in between, even though a command runs now.
-    if ((!running || command - counted > 1) && requests.end.load()) orderly_exit();
+    // A command that has ended since the previous look counts as an end even when
+    // the next one runs already: the end request is looked at.
+    if ((!running || command != counted) && requests.end.load()) orderly_exit();
     counted = command;
     if (running) {
       // One more frame of what was printed before the command, then only the
-      // close request is looked at, every 64 ms, until the command has ended. The
-      // driver thread wakes this thread as it ends: the next command may start
-      // within a millisecond, and the end request must not wait for that one too.
+      // close request is looked at until the command has ended.
       if (command != framed_command) make_frame();
       framed_command = command;
-      while (!command_ended_within(command, kCommandWatchMilliseconds)) {
-        if (requests.close.load()) orderly_exit();
-      }
-      if (requests.end.load()) orderly_exit();
+      sleep_for_ms(kCommandWatchMilliseconds);
       continue;
     }
     if (++pass % 2 == 0 && !requests.pause.load()) make_frame();
     sleep_for_ms(kRefreshFirstSleep);
     sleep_for_ms(kRefreshSecondSleep);
   }
-}
-
-bool Runtime::command_ended_within(unsigned command, int milliseconds) {
-  // A later count means this command has ended (commands run one at a time).
-  const auto ended = [&] {
-    return !requests.command_running.load() || requests.commands_started.load() != command;
-  };
-  std::unique_lock<std::mutex> lock(command_end_mutex_);
-  return command_end_.wait_for(lock, std::chrono::milliseconds(milliseconds), ended);
-}
-
-void Runtime::note_command_end() {
-  // Taking the lock orders this wake-up after the refresh thread's last look at the
-  // flags, so it cannot fall between that look and its wait.
-  { std::lock_guard<std::mutex> lock(command_end_mutex_); }
-  command_end_.notify_one();
 }
 
 void Runtime::make_frame() {

@@ -5,9 +5,7 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 #include "platform/command_runner.h"
@@ -64,20 +62,12 @@ class Runtime final : public Platform, public LineInputEnv {
 
  private:
   void refresh_loop();
-  // Waits while command number `command` runs; true as soon as it has ended, false
-  // when the time is up first. The driver thread wakes it through note_command_end.
-  bool command_ended_within(unsigned command, int milliseconds);
-  void note_command_end();
   void timed_event_loop();
   void make_frame();
   [[noreturn]] void orderly_exit();
   void show_error_box(unsigned step, unsigned include_line, const char* include_file);
 
   CommandRunner runner_;
-  // Only a wake-up for the refresh thread when a command has ended; what it looks at
-  // are the atomic requests.
-  std::mutex command_end_mutex_;
-  std::condition_variable command_end_;
   // The title is written by the driver thread and read by the window thread.
   static constexpr std::size_t kTitleCapacity = 256;
   std::array<std::atomic<char>, kTitleCapacity> title_{};
