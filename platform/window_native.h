@@ -15,6 +15,9 @@ void window_created(Runtime& runtime);
 // On the window thread, often: delivers waiting key presses. Returns true when one
 // of them asked to switch between the window and full screen.
 bool poll(Runtime& runtime);
+// True once the window has been destroyed from outside the program: nothing may be
+// drawn into it any more.
+bool window_gone();
 // Around the switch to or from full screen.
 void before_full_screen(bool entering);
 void after_full_screen(bool entered);

@@ -242,6 +242,11 @@ void window_created(Runtime& runtime) {
   g_window.store(window);
 }
 
+// Another process cannot destroy the window: Windows lets only its own thread do that.
+bool window_gone() {
+  return false;
+}
+
 bool poll(Runtime&) {
   // Keys are delivered by the window procedure as they come; only the switch to
   // full screen waits for the toolkit's own time.
