@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <string>
 
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
@@ -212,6 +213,12 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
 
 HWND window_handle() {
   return g_window.load();
+}
+
+void show_start_failure(const char* reason) {
+  // Before the window exists: a box of its own, without an owner.
+  const std::string text = std::string("KESTRAVON cannot start: ") + reason + ".";
+  MessageBoxA(nullptr, text.c_str(), "KESTRAVON", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
 }
 
 void prepare() {

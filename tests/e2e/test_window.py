@@ -202,6 +202,28 @@ class WindowTest(DisplayTestCase):
             assert_menu(self, app.wait_for_prompt())
             self.assertEqual(app.log(), "")
 
+    def test_threads_that_cannot_be_started_end_the_program_with_1(self):
+        # The preloaded library fails every thread start after the first `allowed` with
+        # EAGAIN, as the system's limit of processes does. The refresh, timed-event and
+        # driver threads are the program's first three; with all three it runs as usual.
+        env = {"LD_PRELOAD": build_path("tests", "e2e", "libfail_threads.so"),
+               # A sanitizer build wants its runtime loaded first; the library needs none.
+               "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"}
+        for allowed in (0, 1, 2):
+            env["KESTRAVON_THREADS_ALLOWED"] = str(allowed)
+            with self.subTest(allowed=allowed), App(self.display, linux_program(),
+                                                    env=env) as app:
+                self.assertEqual(app.wait_exit(), 1)
+                self.assertEqual(app.log(), "kestravon: cannot start a thread: "
+                                            "Resource temporarily unavailable\n")
+        env["KESTRAVON_THREADS_ALLOWED"] = "3"
+        with App(self.display, linux_program(), env=env) as app:
+            app.wait_for_prompt()
+            app.type("q")
+            app.key("Return")
+            self.assertEqual(app.wait_exit(), 0)
+            self.assertEqual(app.log(), "")
+
     def test_a_display_that_cannot_be_opened_exits_with_1(self):
         with App(self.display, linux_program(), env={"DISPLAY": ":999"}) as app:
             self.assertEqual(app.wait_exit(), 1)
