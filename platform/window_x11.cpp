@@ -50,9 +50,9 @@ Atom g_delete_window = None;
 WireToEvent g_key_converter = nullptr;
 WireToEvent g_client_converter = nullptr;
 WireToEvent g_destroy_converter = nullptr;
-XErrorHandler g_toolkit_error_handler = nullptr;
 
 // Read by the message boxes and the X error handler, on any thread.
+std::atomic<XErrorHandler> g_default_error_handler{nullptr};
 std::atomic<Display*> g_error_display{nullptr};
 std::atomic<Window> g_window_id{None};
 std::atomic<bool> g_destroyed{false};
@@ -96,7 +96,8 @@ int on_x_error(Display* display, XErrorEvent* error) {
   if (display == g_error_display.load() &&
       (g_destroyed.load() || error->resourceid == g_window_id.load()))
     return 0;
-  return g_toolkit_error_handler ? g_toolkit_error_handler(display, error) : 0;
+  const XErrorHandler other = g_default_error_handler.load();
+  return other ? other(display, error) : 0;
 }
 
 void set_fixed_size(bool fixed) {
@@ -223,7 +224,7 @@ void window_created(Runtime& runtime) {
   g_destroy_converter = XESetWireToEvent(g_display, DestroyNotify, on_destroy_notify);
   g_error_display.store(g_display);
   g_window_id.store(g_window);
-  g_toolkit_error_handler = XSetErrorHandler(on_x_error);
+  g_default_error_handler.store(XSetErrorHandler(on_x_error));
   // Held keys repeat as presses only, without a release between them.
   XkbSetDetectableAutoRepeat(g_display, True, nullptr);
 
