@@ -129,6 +129,9 @@ KeyAction translate_key(const KeyPress& k) {
 bool ends_pause(const KeyPress& k) {
   switch (k.name) {
     case KeyName::kPause:
+      // Ctrl+Pause is Break (some window systems report it as Pause with Ctrl):
+      // like any other key it only ends the pause, and ends no program.
+      return k.ctrl;
     case KeyName::kNumLock:
     case KeyName::kOtherLock:
     case KeyName::kModifier:

@@ -52,7 +52,7 @@ struct KeyAction {
 KeyAction translate_key(const KeyPress& key);
 
 // A key press that may end a pause request: any but Pause itself, the lock keys and
-// the modifiers pressed alone.
+// the modifiers pressed alone. A key that ends a pause does nothing else.
 bool ends_pause(const KeyPress& key);
 
 }  // namespace kestravon

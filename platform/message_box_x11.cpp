@@ -1,5 +1,7 @@
 // Message boxes on X11: a small window of our own, on a connection of its own so
 // that the window thread goes on while the calling thread waits for the answer.
+// Once the program's window exists, the box is transient for it, as a Windows box
+// is owned by it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "platform/window_x11.h"
 
 namespace kestravon {
 
@@ -56,6 +59,8 @@ int run_box(const std::string& caption, const std::string& text, std::vector<But
   const Window w = XCreateSimpleWindow(d, RootWindow(d, screen), 100, 100, width, height, 1,
                                        BlackPixel(d, screen), WhitePixel(d, screen));
   XStoreName(d, w, caption.c_str());
+  const Window owner = native::window_handle();
+  if (owner != None) XSetTransientForHint(d, w, owner);
   Atom delete_window = XInternAtom(d, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(d, w, &delete_window, 1);
   // Kept above every other window while it waits for its answer.

@@ -4,6 +4,8 @@
 #include "platform/program.h"
 
 #include <new>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "driver/main_module.h"
@@ -19,15 +21,21 @@ void run_program(int argc, char** argv, PlatformWrapper wrap) {
   // Lives until the process ends; the threads are never joined.
   auto* runtime = new Runtime;
   Platform* platform = wrap ? &wrap(*runtime) : runtime;
-  runtime->start_threads();
-  std::thread([platform, runtime] {
-    try {
-      run_main_module(*platform);
-    } catch (const std::bad_alloc&) {
-      // The texts of a step could not be had: the critical error box, then the end.
-      runtime->critical_error(kCriticalTextMemory);
-    }
-  }).detach();
+  try {
+    runtime->start_threads();
+    std::thread([platform, runtime] {
+      try {
+        run_main_module(*platform);
+      } catch (const std::bad_alloc&) {
+        // The texts of a step could not be had: the critical error box, then the end.
+        runtime->critical_error(kCriticalTextMemory);
+      }
+    }).detach();
+  } catch (const std::system_error& e) {
+    // At the system's limit of threads or processes, for one: the program cannot
+    // run without all of its threads.
+    fail_to_start(("cannot start a thread: " + e.code().message()).c_str());
+  }
   window_run(*runtime);
 }
 

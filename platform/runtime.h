@@ -52,7 +52,8 @@ class Runtime final : public Platform, public LineInputEnv {
   // The title the window should carry; `version` changes with every new title.
   bool title(std::string& out, unsigned& version) const;
 
-  // The refresh and timed-event threads; the window thread is the caller's.
+  // The refresh and timed-event threads; the window thread is the caller's. Throws
+  // std::system_error when a thread cannot be started.
   void start_threads();
 
   Requests requests;

@@ -48,6 +48,7 @@ void toolkit_error(const char* format, va_list args) {
 void toolkit_warning(const char*, va_list) {}
 
 void display() {
+  if (native::window_gone()) return;
   glViewport(0, 0, g_width, g_height);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -93,7 +94,8 @@ void deliver_keys() {
 }
 
 void tick(int) {
-  if (glutGetWindow() == 0) return;  // the window is gone
+  // The window is gone: nothing more is drawn while the program ends.
+  if (glutGetWindow() == 0 || native::window_gone()) return;
   std::string title;
   unsigned version = 0;
   if (g_runtime->title(title, version) && version != g_title_version) {
@@ -138,6 +140,11 @@ void closed() {
 }
 
 }  // namespace
+
+void fail_to_start(const char* reason) {
+  native::show_start_failure(reason);
+  fail(reason);
+}
 
 void window_init(int& argc, char** argv) {
   native::prepare();

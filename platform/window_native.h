@@ -10,11 +10,17 @@ namespace native {
 
 // Before the window toolkit starts.
 void prepare();
+// Tells the user why the program cannot start, where standard error is not seen:
+// a message box on Windows, nothing on X11.
+void show_start_failure(const char* reason);
 // On the window thread, once the window and its drawing context exist.
 void window_created(Runtime& runtime);
 // On the window thread, often: delivers waiting key presses. Returns true when one
 // of them asked to switch between the window and full screen.
 bool poll(Runtime& runtime);
+// True once the window has been destroyed from outside the program: nothing may be
+// drawn into it any more.
+bool window_gone();
 // Around the switch to or from full screen.
 void before_full_screen(bool entering);
 void after_full_screen(bool entered);

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <string>
 
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
@@ -214,6 +215,12 @@ HWND window_handle() {
   return g_window.load();
 }
 
+void show_start_failure(const char* reason) {
+  // Before the window exists: a box of its own, without an owner.
+  const std::string text = std::string("KESTRAVON cannot start: ") + reason + ".";
+  MessageBoxA(nullptr, text.c_str(), "KESTRAVON", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+}
+
 void prepare() {
   // Wine passes DISPLAY on to Windows programs; freeglut would take it as the name
   // of a display device and complain that it cannot open it.
@@ -240,6 +247,11 @@ void window_created(Runtime& runtime) {
   g_toolkit_procedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(window_procedure)));
   g_window.store(window);
+}
+
+// Another process cannot destroy the window: Windows lets only its own thread do that.
+bool window_gone() {
+  return false;
 }
 
 bool poll(Runtime&) {

@@ -1,7 +1,11 @@
-// The X11 side of the window. freeglut passes on only some keys and destroys the
-// window on a close, so this file listens on freeglut's own connection: every key
-// press is kept and translated here, and a close from the window manager only
-// raises the close request.
+// The X11 side of the window. freeglut passes on only some keys, destroys the
+// window on a close and takes no notice when another client destroys it, so this
+// file listens on freeglut's own connection: every key press is kept and translated
+// here, a close from the window manager only raises the close request, and a window
+// destroyed from outside raises it too.
+#include "platform/window_x11.h"
+
+#include <atomic>
 #include <cstdlib>
 
 #include "platform/keyboard.h"
@@ -45,6 +49,13 @@ Atom g_protocols = None;
 Atom g_delete_window = None;
 WireToEvent g_key_converter = nullptr;
 WireToEvent g_client_converter = nullptr;
+WireToEvent g_destroy_converter = nullptr;
+
+// Read by the message boxes and the X error handler, on any thread.
+std::atomic<XErrorHandler> g_default_error_handler{nullptr};
+std::atomic<Display*> g_error_display{nullptr};
+std::atomic<Window> g_window_id{None};
+std::atomic<bool> g_destroyed{false};
 
 // Key presses seen on the connection, waiting for poll() on the window thread.
 // The converter runs on the window thread too, inside Xlib's event reading.
@@ -66,6 +77,27 @@ Bool on_client_message(Display* display, XEvent* event, xEvent* wire) {
     m.data.l[0] = 0;  // the toolkit would destroy the window: the program ends on its own
   }
   return result;
+}
+
+// Another client destroyed the window (a close from the window manager only asks):
+// the program ends as after a close, once a running command has ended.
+Bool on_destroy_notify(Display* display, XEvent* event, xEvent* wire) {
+  const Bool result = g_destroy_converter(display, event, wire);
+  if (event->type == DestroyNotify && event->xdestroywindow.window == g_window) {
+    g_destroyed.store(true);
+    g_runtime->requests.close.store(true);
+  }
+  return result;
+}
+
+// Until the process ends, the toolkit and the drawing library may still send
+// requests about the window once it is gone; the errors they earn are not fatal.
+int on_x_error(Display* display, XErrorEvent* error) {
+  if (display == g_error_display.load() &&
+      (g_destroyed.load() || error->resourceid == g_window_id.load()))
+    return 0;
+  const XErrorHandler other = g_default_error_handler.load();
+  return other ? other(display, error) : 0;
 }
 
 void set_fixed_size(bool fixed) {
@@ -164,6 +196,17 @@ KeyPress key_press_of(const XKeyEvent& event) {
 
 }  // namespace
 
+unsigned long window_handle() {
+  return g_destroyed.load() ? None : g_window_id.load();
+}
+
+bool window_gone() {
+  return g_destroyed.load();
+}
+
+// Standard error says it all.
+void show_start_failure(const char*) {}
+
 void prepare() {
   // Mesa's software renderer starts a thread for each core; one quad of 640x400
   // pixels is drawn faster by the window thread alone. A value the user set stays.
@@ -178,6 +221,10 @@ void window_created(Runtime& runtime) {
   g_delete_window = XInternAtom(g_display, "WM_DELETE_WINDOW", False);
   g_key_converter = XESetWireToEvent(g_display, kXKeyPressEvent, on_key_press);
   g_client_converter = XESetWireToEvent(g_display, ClientMessage, on_client_message);
+  g_destroy_converter = XESetWireToEvent(g_display, DestroyNotify, on_destroy_notify);
+  g_error_display.store(g_display);
+  g_window_id.store(g_window);
+  g_default_error_handler.store(XSetErrorHandler(on_x_error));
   // Held keys repeat as presses only, without a release between them.
   XkbSetDetectableAutoRepeat(g_display, True, nullptr);
 

@@ -333,8 +333,12 @@ class App:
         # A window is named before it is mapped; until then it has no picture to take.
         deadline = time.monotonic() + 5
         while True:
-            result = self.display.run(["import", "-window", str(self.window), "-depth", "8",
-                                       "rgb:-"], check=False)
+            try:
+                result = self.display.run(["import", "-window", str(self.window), "-depth", "8",
+                                           "rgb:-"], check=False, timeout=10)
+            except subprocess.TimeoutExpired as e:
+                # import can wait for ever on a window that goes away under it.
+                result = subprocess.CompletedProcess(e.cmd, -1, b"", b"import timed out")
             if result.returncode == 0 or time.monotonic() > deadline or not self.running():
                 break
             time.sleep(0.05)

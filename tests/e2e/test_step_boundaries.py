@@ -82,6 +82,18 @@ class StepBoundaryTest(DisplayTestCase):
             app.key("Return")
             app.wait_for_prompt()
 
+    def test_ctrl_break_that_ends_a_pause_only_ends_it(self):
+        app, gate = self.slow_disk_scan()
+        with app:
+            self.pause_until_the_command_has_ended(app, gate)
+            app.key("ctrl+Pause")  # ends the hold; ends no program
+            time.sleep(0.3)  # an end request would have ended the program by now
+            self.assertTrue(app.running())
+            app.wait_for_text(19, "Press any Key")
+            app.key("Return")
+            app.wait_for_prompt()
+            self.assertTrue(app.running())
+
     def test_pause_ended_within_the_same_command_holds_nothing(self):
         app, gate = self.slow_disk_scan()
         with app:

@@ -1,11 +1,14 @@
 """The program in its window: title, size, the menu screen, typing, quitting, closing."""
 
 import os
+import re
+import shutil
+import tempfile
 import time
 import unittest
 
-from harness import (App, DisplayTestCase, HEIGHT, TITLE, WIDTH, linux_program, read_png_rgb,
-                     wait_until)
+from harness import (App, DisplayTestCase, Gate, HEIGHT, TITLE, WIDTH, build_path,
+                     linux_program, read_png_rgb, stand_in_utilities, wait_until)
 
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden", "menu.png")
 CURSOR_CELL = (15, 22)  # blinks: left out of the comparison
@@ -111,6 +114,62 @@ class WindowTest(DisplayTestCase):
             self.assertEqual(sorted(os.listdir(app.folder)), ["cmd", "kestravon"])
             self.assertFalse(os.path.exists(os.path.join(app.folder, "kestravon.txt")))
 
+    def destroy_window_from_outside(self, app):
+        """Another client destroys the window: no close request reaches the program."""
+        self.display.run(["xdotool", "windowclose", str(app.window)])
+
+    def test_window_destroyed_from_outside_at_the_prompt_exits_with_0(self):
+        with self.app() as app:
+            app.wait_for_prompt()
+            self.destroy_window_from_outside(app)
+            self.assertEqual(app.wait_exit(), 0)
+            self.assertEqual(app.log(), "")
+
+    def test_window_destroyed_from_outside_during_a_command_ends_after_it(self):
+        tools = tempfile.mkdtemp(prefix="kestravon-tools-")
+        self.addCleanup(shutil.rmtree, tools, ignore_errors=True)
+        gate = Gate(tools, "chkdsk")
+        stand_in_utilities(tools, script={"chkdsk": gate.body})
+        with App(self.display, linux_program(), path_dirs=[tools]) as app:
+            app.wait_for_prompt()
+            app.type("h")
+            app.key("Return")
+            gate.wait_started()
+            self.destroy_window_from_outside(app)
+            time.sleep(0.5)
+            self.assertTrue(app.running())  # the command is never cut short
+            gate.release()
+            self.assertEqual(app.wait_exit(), 0)
+            self.assertEqual(app.log(), "")
+            with open(os.path.join(app.folder, "kvon-disk.txt")) as f:
+                self.assertIn("chkdsk called with", f.read())
+
+    def transient_for(self, window):
+        """The window that WM_TRANSIENT_FOR names, or None."""
+        out = self.display.run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"]).stdout.decode()
+        match = re.search(r"window id # (0x[0-9a-f]+)", out)
+        return int(match.group(1), 16) if match else None
+
+    def answer_error_box(self, key):
+        box = wait_until(lambda: self.display.windows("Unhandled Error #5"), 10,
+                         what="the error box")[0]
+        owner = self.transient_for(box)
+        self.display.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
+        self.display.run(["xdotool", "key", key])
+        return owner
+
+    def test_error_box_is_transient_for_the_window(self):
+        # The test build raises a runtime error on every menu cycle.
+        files = [build_path("tests", "e2e", "kestravon_error_build"), build_path("cmd")]
+        with App(self.display, files) as app:
+            # The first box may come before the window exists: tied to it only if it does.
+            owner = self.answer_error_box("Return")  # Yes
+            app.wait_for_prompt()
+            self.assertIn(owner, (None, app.window))
+            app.key("Return")
+            self.assertEqual(self.answer_error_box("n"), app.window)  # No
+            self.assertEqual(app.wait_exit(), 0)
+
     def test_window_keeps_its_size(self):
         with self.app() as app:
             app.wait_for_prompt()
@@ -144,6 +203,28 @@ class WindowTest(DisplayTestCase):
             wait_until(lambda: b"Geometry: %dx%d" % (WIDTH, HEIGHT) in self.display.run(
                 ["xdotool", "getwindowgeometry", str(app.window)]).stdout, 5, what="the window")
             assert_menu(self, app.wait_for_prompt())
+            self.assertEqual(app.log(), "")
+
+    def test_threads_that_cannot_be_started_end_the_program_with_1(self):
+        # The preloaded library fails every thread start after the first `allowed` with
+        # EAGAIN, as the system's limit of processes does. The refresh, timed-event and
+        # driver threads are the program's first three; with all three it runs as usual.
+        env = {"LD_PRELOAD": build_path("tests", "e2e", "libfail_threads.so"),
+               # A sanitizer build wants its runtime loaded first; the library needs none.
+               "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"}
+        for allowed in (0, 1, 2):
+            env["KESTRAVON_THREADS_ALLOWED"] = str(allowed)
+            with self.subTest(allowed=allowed), App(self.display, linux_program(),
+                                                    env=env) as app:
+                self.assertEqual(app.wait_exit(), 1)
+                self.assertEqual(app.log(), "kestravon: cannot start a thread: "
+                                            "Resource temporarily unavailable\n")
+        env["KESTRAVON_THREADS_ALLOWED"] = "3"
+        with App(self.display, linux_program(), env=env) as app:
+            app.wait_for_prompt()
+            app.type("q")
+            app.key("Return")
+            self.assertEqual(app.wait_exit(), 0)
             self.assertEqual(app.log(), "")
 
     def test_a_display_that_cannot_be_opened_exits_with_1(self):

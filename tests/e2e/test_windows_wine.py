@@ -334,12 +334,14 @@ class WineTest(unittest.TestCase):
     def test_pause_key_consumes_the_next_key_at_the_prompt(self):
         with self.app() as app:
             app.wait_for_prompt(timeout=30)
-            for pause in ("Pause", "ctrl+Num_Lock"):
-                with self.subTest(pause=pause):
-                    app.key(pause, "a", "b")
+            # Ctrl+Break too only ends the pause: it ends no program.
+            for pause, ending in (("Pause", "a"), ("ctrl+Num_Lock", "a"), ("Pause", "ctrl+Pause")):
+                with self.subTest(pause=pause, ending=ending):
+                    app.key(pause, ending, "b")
                     app.wait_for_text(15, PROMPT + " b")
                     app.key("BackSpace")
                     app.wait_for_text(15, PROMPT)
+            self.assertTrue(app.running())
 
     def test_ways_to_end_exit_with_0(self):
         cases = [
