@@ -123,6 +123,7 @@ void CommandRunner::run_hidden(std::string_view command_line, int mode) {
 
 std::string default_interpreter() {
   const std::string folder = executable_folder();
+  if (folder.empty()) return {};  // no interpreter: no command runs
   return folder.back() == '/' ? folder + "cmd" : folder + "/cmd";
 }
 
