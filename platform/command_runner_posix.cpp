@@ -145,6 +145,7 @@ void let_go(Process process) {
 
 std::string default_interpreter() {
   const std::string folder = executable_folder();
+  if (folder.empty()) return {};  // no interpreter: no command runs
   return folder.back() == '/' ? folder + "cmd" : folder + "/cmd";
 }
 

@@ -1,6 +1,7 @@
-// Start-up: the executable's folder becomes the current directory, the display is
-// opened, the main module starts on the driver thread beside the refresh and
-// timed-event threads, and the first thread becomes the window thread.
+// Start-up: the executable's folder becomes the current directory (or the program
+// says why it cannot and ends), the display is opened, the main module starts on
+// the driver thread beside the refresh and timed-event threads, and the first
+// thread becomes the window thread.
 #include "platform/program.h"
 
 #include <new>
@@ -16,7 +17,10 @@
 namespace kestravon {
 
 void run_program(int argc, char** argv, PlatformWrapper wrap) {
-  enter_executable_folder();
+  // Every command runs in the current directory: in the executable's folder, or
+  // nowhere. Said before the display is opened and any thread starts.
+  const StartFolder start = enter_executable_folder();
+  if (!start.entered) refuse_to_start(start);
   window_init(argc, argv);
   // Lives until the process ends; the threads are never joined.
   auto* runtime = new Runtime;

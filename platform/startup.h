@@ -1,16 +1,30 @@
 // Start-up: the folder that holds the executable becomes the current directory,
-// so that every bare file name of the commands lands beside the executable.
+// so that every bare file name of the commands lands beside the executable. When
+// it cannot, the program does not start: no command may run in another folder.
 #pragma once
 
 #include <string>
 
 namespace kestravon {
 
-// The folder that holds the running executable, without a trailing separator
-// (for an executable in a drive's root folder, that root with its separator).
+// The folder that holds the running executable (UTF-8), without a trailing
+// separator; for an executable in a drive's root folder, that root with its
+// separator. Empty when the executable's path cannot be had whole.
 std::string executable_folder();
 
-// Makes executable_folder() the current directory. Returns false when it cannot.
-bool enter_executable_folder();
+struct StartFolder {
+  std::string folder;    // executable_folder(), empty when it could not be had
+  bool entered = false;  // it is now the current directory, and commands can run there
+  int error = 0;         // the system's error number when it could not be entered
+};
+
+// Makes executable_folder() the current directory, when the command interpreter
+// can run its commands there.
+StartFolder enter_executable_folder();
+
+// Tells the user that the scans cannot run in the executable's folder and what to
+// do instead (a message box on Windows, one line on standard error elsewhere),
+// then ends the process with exit code 1. Called before the display is opened.
+[[noreturn]] void refuse_to_start(const StartFolder& start);
 
 }  // namespace kestravon

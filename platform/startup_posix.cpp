@@ -1,6 +1,9 @@
-#include <limits.h>
+#include <errno.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/startup.h"
@@ -8,17 +11,48 @@
 namespace kestravon {
 
 std::string executable_folder() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string folder(path, static_cast<std::size_t>(n));
-  const std::size_t slash = folder.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : folder.substr(0, slash);
+  // readlink cuts the path off at the buffer's end without saying so: a result that
+  // fills the buffer is read again into a larger one.
+  std::string path(256, '\0');
+  for (;;) {
+    const ssize_t n = readlink("/proc/self/exe", &path[0], path.size());
+    if (n <= 0) return {};
+    if (static_cast<std::size_t>(n) < path.size()) {
+      path.resize(static_cast<std::size_t>(n));
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool enter_executable_folder() {
-  return chdir(executable_folder().c_str()) == 0;
+StartFolder enter_executable_folder() {
+  StartFolder start;
+  start.folder = executable_folder();
+  if (start.folder.empty()) {
+    start.error = errno;
+    return start;
+  }
+  start.entered = chdir(start.folder.c_str()) == 0;
+  if (!start.entered) start.error = errno;
+  return start;
+}
+
+void refuse_to_start(const StartFolder& start) {
+  const char* advice = "copy it to a folder on a local drive and start it there";
+  if (start.folder.empty()) {
+    std::fprintf(stderr, "kestravon: cannot find the folder that holds the program (%s); %s\n",
+                 std::strerror(start.error), advice);
+  } else {
+    std::fprintf(
+        stderr,
+        "kestravon: cannot run the scans in the folder that holds the program, %s (%s); %s\n",
+        start.folder.c_str(), std::strerror(start.error), advice);
+  }
+  std::fflush(stderr);
+  std::exit(1);
 }
 
 }  // namespace kestravon

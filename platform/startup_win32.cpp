@@ -1,36 +1,98 @@
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "platform/cmd_folder.h"
 #include "platform/startup.h"
 
 namespace kestravon {
 
-std::string executable_folder() {
-  // Long paths need more than MAX_PATH; the function cuts the name off when the
-  // buffer is too small, so it is tried again with a larger one.
-  std::string path(MAX_PATH, '\0');
+namespace {
+
+// The longest path the system has (a counted string of 16-bit characters).
+constexpr std::size_t kLongestModulePath = 32768;
+
+// The full path of the running executable, in the system's own 16-bit characters:
+// the ANSI functions turn a name outside the code page (Cyrillic, Japanese) into
+// question marks. Empty when it cannot be had whole.
+std::wstring executable_path() {
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = GetModuleFileNameA(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    if (n == 0) return ".";
+    const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
     if (n < path.size()) {
       path.resize(n);
-      break;
+      return path;
     }
-    if (path.size() >= 32768) return ".";
+    // Cut off at the buffer's end: tried again with a larger one.
+    if (path.size() >= kLongestModulePath) return {};
     path.resize(path.size() * 2);
   }
-  const std::size_t separator = path.find_last_of("\\/");
-  if (separator == std::string::npos) return ".";
-  std::string folder = path.substr(0, separator);
+}
+
+std::wstring folder_of(const std::wstring& path) {
+  const std::size_t separator = path.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return {};
+  std::wstring folder = path.substr(0, separator);
   // A drive's root folder keeps its separator: "C:\", not "C:" (which would name
   // the drive's current folder instead).
-  if (folder.size() == 2 && folder[1] == ':') folder += '\\';
+  if (!folder.empty() && folder.back() == L':') folder += L'\\';
   return folder;
 }
 
-bool enter_executable_folder() {
-  return SetCurrentDirectoryA(executable_folder().c_str()) != 0;
+std::string utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string result(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, &result[0], n, nullptr, nullptr);
+  return result;
+}
+
+std::wstring wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  if (n <= 0) return {};
+  std::wstring result(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, &result[0], n);
+  return result;
+}
+
+}  // namespace
+
+std::string executable_folder() {
+  return utf8(folder_of(executable_path()));
+}
+
+StartFolder enter_executable_folder() {
+  const std::wstring folder = folder_of(executable_path());
+  StartFolder start;
+  start.folder = utf8(folder);
+  if (folder.empty()) {
+    start.error = static_cast<int>(GetLastError());
+  } else if (!cmd_can_run_in(folder)) {
+    // A network folder, or one too long for the files of the scans: no command may
+    // run there (cmd would run them in the Windows folder instead).
+  } else if (SetCurrentDirectoryW(folder.c_str())) {
+    start.entered = true;
+  } else {
+    start.error = static_cast<int>(GetLastError());
+  }
+  return start;
+}
+
+void refuse_to_start(const StartFolder& start) {
+  // No window exists yet to own the box.
+  std::wstring text =
+      start.folder.empty()
+          ? std::wstring(L"KESTRAVON cannot find the folder that holds it.")
+          : L"KESTRAVON cannot run its scans in the folder that holds it:\n" + wide(start.folder);
+  text += L"\n\nCopy KESTRAVON.EXE to a folder on a local drive and start it there.";
+  MessageBoxW(nullptr, text.c_str(), L"KESTRAVON", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+  std::exit(1);
 }
 
 }  // namespace kestravon

@@ -243,20 +243,23 @@ class VirtualDisplay:
 class App:
     """The program in a folder of its own, started in a virtual display.
 
-    files: paths copied into the folder (the executable first).
+    files: paths copied into the folder (the executable first; none when `command`
+    starts a program placed by the test).
     command: how to start it, default [folder/<name of the first file>].
     env: variables added to the environment; path_dirs: folders put first on PATH.
+    cwd: the folder it is started from, never its own.
     """
 
     def __init__(self, display, files, command=None, env=None, path_dirs=(), folder=None,
-                 title=TITLE):
+                 title=TITLE, cwd="/"):
         self.display = display
         self.title = title
+        self.cwd = cwd
         self.own_folder = folder is None
         self.folder = folder or tempfile.mkdtemp(prefix="kestravon-e2e-")
         for f in files:
             shutil.copy2(f, self.folder)
-        self.executable = os.path.join(self.folder, os.path.basename(files[0]))
+        self.executable = os.path.join(self.folder, os.path.basename(files[0])) if files else None
         self.command = command or [self.executable]
         extra = dict(env or {})
         if path_dirs:
@@ -283,7 +286,7 @@ class App:
         self.output = tempfile.TemporaryFile()
         self.windows_before = set(self.display.windows(self.title))
         self.started_at = time.monotonic()
-        self.process = subprocess.Popen(self.command, env=self.env, cwd="/",
+        self.process = subprocess.Popen(self.command, env=self.env, cwd=self.cwd,
                                         stdout=self.output, stderr=subprocess.STDOUT,
                                         start_new_session=True)
         return self

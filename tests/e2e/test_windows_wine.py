@@ -1,4 +1,4 @@
-"""KESTRAVON.EXE under Wine: the Windows build in its window, with Wine's own cmd.
+r"""KESTRAVON.EXE under Wine: the Windows build in its window, with Wine's own cmd.
 
 Needs the Windows build (scripts/build-windows.sh) and the Linux build's send_close.
 Environment: KESTRAVON_WINDOWS_BUILD_DIR (default build-windows) holds KESTRAVON.EXE
@@ -25,6 +25,20 @@ only what Wine can show:
   process that ends then is sometimes killed by Wine (exit status -9, half a second
   later) instead of ending with its own code; ordinary use cannot end the program
   before its window is there, so the tests answer the box once the window is shown.
+- Windows makes no folder longer than 258 characters the current directory, and its
+  cmd creates no file whose full path is longer than 259. Under Wine 8,
+  SetCurrentDirectoryW refuses no folder that Wine can start the executable from
+  (tried up to about 4,000 characters, where Wine can no longer open the executable);
+  but a program started in a folder longer than 258 characters begins in the Windows
+  folder ("could not open working directory"), and from 243 characters on, cmd's copy
+  no longer writes "kvon-sysinfo.txt" there. The program refuses every folder where
+  its longest file name would not fit 259 characters, so the case here shows that
+  refusal at 243 characters, not a failed change of folder.
+- An executable on a network share (\\server\share, made here with a link under the
+  prefix's dosdevices/unc) is reported by Wine as UNC\server\share\..., not as
+  \\server\share\...; the program refuses either. That Windows' cmd would run its
+  commands in the Windows folder from a network folder cannot be seen under Wine;
+  which folders are refused is tested as a unit.
 """
 
 import os
@@ -94,18 +108,25 @@ int main(void) {
 """
 
 # Prints a message box found by its caption: 1 when it stays on top (else 0), the title
-# of its owner (empty without one), then the text of its one Static control with text.
+# of its owner (empty without one), then the text of its one Static control with text,
+# in UTF-8.
 BOX_READER_SOURCE = r"""
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 #include <windows.h>
 
+static void print_utf8(const WCHAR* text) {
+  char utf8[16384];
+  if (WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL) > 0)
+    fputs(utf8, stdout);
+}
+
 static BOOL CALLBACK print_static_text(HWND child, LPARAM count) {
-  char class_name[16], text[1024];
-  if (GetClassNameA(child, class_name, sizeof class_name) && lstrcmpiA(class_name, "Static") == 0 &&
-      GetWindowTextA(child, text, sizeof text) > 0) {
-    fputs(text, stdout);
+  WCHAR class_name[16], text[4096];
+  if (GetClassNameW(child, class_name, 16) && lstrcmpiW(class_name, L"Static") == 0 &&
+      GetWindowTextW(child, text, 4096) > 0) {
+    print_utf8(text);
     ++*(int*)count;
   }
   return TRUE;
@@ -113,12 +134,14 @@ static BOOL CALLBACK print_static_text(HWND child, LPARAM count) {
 
 int main(int argc, char** argv) {
   HWND box = argc == 2 ? FindWindowA(NULL, argv[1]) : NULL;
-  char owner[256] = "";
+  WCHAR owner[256] = L"";
   int count = 0;
   if (!box) return 2;
   _setmode(_fileno(stdout), _O_BINARY);
-  if (GetWindow(box, GW_OWNER)) GetWindowTextA(GetWindow(box, GW_OWNER), owner, sizeof owner);
-  printf("%d\n%s\n", (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, owner);
+  if (GetWindow(box, GW_OWNER)) GetWindowTextW(GetWindow(box, GW_OWNER), owner, 256);
+  printf("%d\n", (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
+  print_utf8(owner);
+  printf("\n");
   EnumChildWindows(box, print_static_text, (LPARAM)&count);
   return count == 1 ? 0 : 3;
 }
@@ -137,6 +160,14 @@ ENVIRONMENT_UTILITY = (
     "echo COPYCMD=%COPYCMD%\r\n"
     "if defined NoDefaultCurrentDirectoryInExePath (echo NoDefaultCurrentDirectoryInExePath"
     " is defined) else (echo NoDefaultCurrentDirectoryInExePath is not defined)\r\n")
+# Start-up: the folder it is started from holds a file of the kind the scans join and delete.
+FOREIGN_NAME = "Пример 例 folder"
+LONGEST_FOLDER = 242  # characters; with a separator and "kvon-sysinfo.txt", 259
+VICTIM = "victim.$tmp"
+VICTIM_TEXT = "a file of the folder the program was started from\n"
+REFUSAL_CAPTION = "KESTRAVON"
+REFUSAL_TEXT = ("KESTRAVON cannot run its scans in the folder that holds it:\n%s\n\n"
+                "Copy KESTRAVON.EXE to a folder on a local drive and start it there.")
 
 ERROR_CAPTION = "Unhandled Error #5"
 ERROR_TEXT = "Line: 3 (in main module)\nIllegal function call\nContinue?"
@@ -195,6 +226,11 @@ def read(path):
         return f.read().decode("latin-1")
 
 
+def windows_path(unix_path):
+    """The path Wine gives a Unix path: the Unix root is drive Z:."""
+    return "Z:" + unix_path.replace("/", "\\")
+
+
 class WineTest(unittest.TestCase):
     def app(self, extra_files=()):
         """The executable alone in a folder of its own, started with Wine."""
@@ -237,7 +273,7 @@ class WineTest(unittest.TestCase):
         result = subprocess.run([WINE, reader, caption], env=DISPLAY.env(WINE_ENV),
                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30)
         self.assertEqual(result.returncode, 0, "no box %r with one text" % caption)
-        on_top, owner, text = result.stdout.decode("latin-1").split("\n", 2)
+        on_top, owner, text = result.stdout.decode("utf-8").split("\n", 2)
         return on_top == "1", owner, text
 
     def wait_for_the_window(self, app):
@@ -256,7 +292,9 @@ class WineTest(unittest.TestCase):
     def answer(self, app, box, *keys):
         """Types keys into the error box."""
         self.wait_for_the_window(app)
+        self.type_into_box(box, *keys)
 
+    def type_into_box(self, box, *keys):
         def active():
             DISPLAY.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
             out = DISPLAY.run(["xdotool", "getactivewindow"], check=False).stdout.split()
@@ -276,6 +314,97 @@ class WineTest(unittest.TestCase):
     def geometry(self, app):
         out = DISPLAY.run(["xdotool", "getwindowgeometry", str(app.window)]).stdout.decode()
         return re.search(r"Geometry: (\d+x\d+)", out).group(1)
+
+    def other_folder(self):
+        """The folder the program is started from, holding a file of the kind the scans
+        join and delete."""
+        other = tempfile.mkdtemp(prefix="kestravon-wine-other-")
+        self.addCleanup(shutil.rmtree, other, ignore_errors=True)
+        with open(os.path.join(other, VICTIM), "w") as f:
+            f.write(VICTIM_TEXT)
+        return other
+
+    def assert_untouched(self, other):
+        self.assertEqual(os.listdir(other), [VICTIM])
+        with open(os.path.join(other, VICTIM)) as f:
+            self.assertEqual(f.read(), VICTIM_TEXT)
+
+    def foreign_folder(self, length):
+        """A new folder whose Windows path has `length` characters; the first of its own
+        names has Cyrillic and Japanese characters and blanks."""
+        base = tempfile.mkdtemp(prefix="kestravon-wine-")
+        self.addCleanup(shutil.rmtree, base, ignore_errors=True)
+        folder = os.path.join(base, FOREIGN_NAME)
+        rest = length - len(windows_path(folder))
+        if rest == 1:
+            folder += "x"
+            rest = 0
+        while rest > 0:
+            part = rest - 1 if rest <= 101 else 99 if rest == 102 else 100
+            folder = os.path.join(folder, "x" * part)
+            rest -= part + 1
+        os.makedirs(folder)
+        self.assertEqual(len(windows_path(folder)), length)
+        return folder
+
+    def refusal_box(self, app):
+        """Waits for the box that says the folder cannot serve; returns its X window."""
+        def found():
+            if not app.running():
+                raise AssertionError("the program ended (%s) before the box: %s"
+                                     % (app.process.returncode, app.log()))
+            return DISPLAY.windows(REFUSAL_CAPTION)
+        return wait_until(found, 30, what="the box")[0]
+
+    def assert_refused(self, app, other, folder_in_text):
+        """The box names the folder, the program shows no window and ends with 1 once
+        the box is answered, and no command has run in either folder."""
+        box = self.refusal_box(app)
+        on_top, owner, text = self.read_box(REFUSAL_CAPTION)
+        self.assertEqual(text, REFUSAL_TEXT % folder_in_text)
+        self.assertEqual((on_top, owner), (True, ""))
+        self.assertEqual(set(DISPLAY.windows(TITLE)) - app.windows_before, set())
+        self.type_into_box(box, "Return")
+        self.assertEqual(app.wait_exit(timeout=20), 1)
+        self.assertEqual(self.files(app), [])
+        self.assert_untouched(other)
+
+    def test_scans_run_beside_the_executable_in_a_foreign_named_folder(self):
+        # The longest folder the scans can write in, named outside the ANSI code page,
+        # and the program started from another folder.
+        folder = self.foreign_folder(LONGEST_FOLDER)
+        other = self.other_folder()
+        with App(DISPLAY, [EXE], env=WINE_ENV, folder=folder, cwd=other,
+                 command=[WINE, os.path.join(folder, "KESTRAVON.EXE")]) as app:
+            self.choose(app, "s")
+            app.wait_for_text(19, "Press any Key", timeout=60)
+            self.assertEqual(self.files(app), ["kvon-sysinfo.txt"])
+            # `vol`, the interpreter's own, ran there; the other folder's file was not joined.
+            log = read(os.path.join(folder, "kvon-sysinfo.txt"))
+            self.assertIn("Volume", log)
+            self.assertNotIn(VICTIM_TEXT.strip(), log)
+        self.assert_untouched(other)
+
+    def test_folder_too_long_for_the_interpreter_ends_with_1_before_any_command(self):
+        folder = self.foreign_folder(LONGEST_FOLDER + 1)
+        other = self.other_folder()
+        with App(DISPLAY, [EXE], env=WINE_ENV, folder=folder, cwd=other,
+                 command=[WINE, os.path.join(folder, "KESTRAVON.EXE")]) as app:
+            self.assert_refused(app, other, windows_path(folder))
+
+    def test_executable_on_a_network_share_ends_with_1_before_any_command(self):
+        share = tempfile.mkdtemp(prefix="kestravon-wine-share-")
+        self.addCleanup(shutil.rmtree, share, ignore_errors=True)
+        server = os.path.basename(share)
+        server_folder = os.path.join(PREFIX, "dosdevices", "unc", server)
+        os.makedirs(server_folder)
+        self.addCleanup(shutil.rmtree, server_folder, ignore_errors=True)
+        os.symlink(share, os.path.join(server_folder, "share"))
+        other = self.other_folder()
+        with App(DISPLAY, [EXE], env=WINE_ENV, folder=share, cwd=other,
+                 command=[WINE, "\\\\%s\\share\\KESTRAVON.EXE" % server]) as app:
+            # Wine's name of the share (see above).
+            self.assert_refused(app, other, "UNC\\%s\\share" % server)
 
     def test_menu_in_a_fixed_window_equals_the_linux_golden_image(self):
         with self.app() as app:
