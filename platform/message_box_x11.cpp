@@ -8,6 +8,8 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -155,6 +157,12 @@ bool ask_yes_no(const std::string& caption, const std::string& text) {
 
 void show_ok(const std::string& caption, const std::string& text) {
   run_box(caption, text, {{"OK", XK_o}});
+}
+
+void fail_to_start(const std::string& message) {
+  std::fprintf(stderr, "kestravon: %s\n", message.c_str());
+  std::fflush(stderr);
+  std::exit(1);
 }
 
 }  // namespace kestravon

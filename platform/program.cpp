@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "driver/main_module.h"
+#include "platform/message_box.h"
 #include "platform/runtime.h"
 #include "platform/startup.h"
 #include "platform/window.h"
@@ -38,7 +39,7 @@ void run_program(int argc, char** argv, PlatformWrapper wrap) {
   } catch (const std::system_error& e) {
     // At the system's limit of threads or processes, for one: the program cannot
     // run without all of its threads.
-    fail_to_start(("cannot start a thread: " + e.code().message()).c_str());
+    fail_to_start("cannot start a thread: " + e.code().message());
   }
   window_run(*runtime);
 }

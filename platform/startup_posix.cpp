@@ -1,11 +1,10 @@
 #include <errno.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/message_box.h"
 #include "platform/startup.h"
 
 namespace kestravon {
@@ -41,18 +40,12 @@ StartFolder enter_executable_folder() {
 }
 
 void refuse_to_start(const StartFolder& start) {
-  const char* advice = "copy it to a folder on a local drive and start it there";
-  if (start.folder.empty()) {
-    std::fprintf(stderr, "kestravon: cannot find the folder that holds the program (%s); %s\n",
-                 std::strerror(start.error), advice);
-  } else {
-    std::fprintf(
-        stderr,
-        "kestravon: cannot run the scans in the folder that holds the program, %s (%s); %s\n",
-        start.folder.c_str(), std::strerror(start.error), advice);
-  }
-  std::fflush(stderr);
-  std::exit(1);
+  const std::string advice = "; copy it to a folder on a local drive and start it there";
+  const std::string reason = std::string(" (") + std::strerror(start.error) + ")";
+  fail_to_start(start.folder.empty()
+                    ? "cannot find the folder that holds the program" + reason + advice
+                    : "cannot run the scans in the folder that holds the program, " + start.folder +
+                          reason + advice);
 }
 
 }  // namespace kestravon

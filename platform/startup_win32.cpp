@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/cmd_folder.h"
+#include "platform/message_box.h"
 #include "platform/startup.h"
 
 namespace kestravon {
@@ -51,16 +51,6 @@ std::string utf8(const std::wstring& text) {
   return result;
 }
 
-std::wstring wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring result(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, &result[0], n);
-  return result;
-}
-
 }  // namespace
 
 std::string executable_folder() {
@@ -85,14 +75,11 @@ StartFolder enter_executable_folder() {
 }
 
 void refuse_to_start(const StartFolder& start) {
-  // No window exists yet to own the box.
-  std::wstring text =
-      start.folder.empty()
-          ? std::wstring(L"KESTRAVON cannot find the folder that holds it.")
-          : L"KESTRAVON cannot run its scans in the folder that holds it:\n" + wide(start.folder);
-  text += L"\n\nCopy KESTRAVON.EXE to a folder on a local drive and start it there.";
-  MessageBoxW(nullptr, text.c_str(), L"KESTRAVON", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
-  std::exit(1);
+  fail_to_start(
+      (start.folder.empty()
+           ? std::string("KESTRAVON cannot find the folder that holds it.")
+           : "KESTRAVON cannot run its scans in the folder that holds it:\n" + start.folder) +
+      "\n\nCopy KESTRAVON.EXE to a folder on a local drive and start it there.");
 }
 
 }  // namespace kestravon

@@ -141,11 +141,6 @@ void closed() {
 
 }  // namespace
 
-void fail_to_start(const char* reason) {
-  native::show_start_failure(reason);
-  fail(reason);
-}
-
 void window_init(int& argc, char** argv) {
   native::prepare();
   glutInitErrorFunc(toolkit_error);

@@ -10,10 +10,6 @@ class Runtime;
 // standard error when the display or its display mode cannot be had.
 void window_init(int& argc, char** argv);
 
-// Ends the process with exit code 1 after saying why the program cannot start: one
-// line "kestravon: <reason>" on standard error and, on Windows, a message box.
-[[noreturn]] void fail_to_start(const char* reason);
-
 // Creates the window on the calling thread, the process's first, and runs its
 // event loop. The process ends from the refresh thread's orderly exit.
 [[noreturn]] void window_run(Runtime& runtime);

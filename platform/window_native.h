@@ -10,9 +10,6 @@ namespace native {
 
 // Before the window toolkit starts.
 void prepare();
-// Tells the user why the program cannot start, where standard error is not seen:
-// a message box on Windows, nothing on X11.
-void show_start_failure(const char* reason);
 // On the window thread, once the window and its drawing context exist.
 void window_created(Runtime& runtime);
 // On the window thread, often: delivers waiting key presses. Returns true when one

@@ -215,12 +215,6 @@ HWND window_handle() {
   return g_window.load();
 }
 
-void show_start_failure(const char* reason) {
-  // Before the window exists: a box of its own, without an owner.
-  const std::string text = std::string("KESTRAVON cannot start: ") + reason + ".";
-  MessageBoxA(nullptr, text.c_str(), "KESTRAVON", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
-}
-
 void prepare() {
   // Wine passes DISPLAY on to Windows programs; freeglut would take it as the name
   // of a display device and complain that it cannot open it.

@@ -204,9 +204,6 @@ bool window_gone() {
   return g_destroyed.load();
 }
 
-// Standard error says it all.
-void show_start_failure(const char*) {}
-
 void prepare() {
   // Mesa's software renderer starts a thread for each core; one quad of 640x400
   // pixels is drawn faster by the window thread alone. A value the user set stays.

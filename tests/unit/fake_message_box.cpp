@@ -1,5 +1,7 @@
 #include "fake_message_box.h"
 
+#include <cstdlib>
+
 #include "platform/message_box.h"
 
 namespace kestravon {
@@ -22,6 +24,10 @@ void show_ok(const std::string& caption, const std::string& text) {
   auto& boxes = test_support::fake_message_boxes();
   std::lock_guard<std::mutex> lock(boxes.mutex);
   boxes.shown.push_back({caption, text});
+}
+
+void fail_to_start(const std::string&) {
+  std::abort();  // the tests start no program
 }
 
 }  // namespace kestravon
