@@ -41,7 +41,7 @@ void run_program(int argc, char** argv, PlatformWrapper wrap) {
     // run without all of its threads.
     fail_to_start("cannot start a thread: " + e.code().message());
   }
-  window_run(*runtime);
+  window_run(runtime->window_link());
 }
 
 }  // namespace kestravon

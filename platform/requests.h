@@ -16,14 +16,24 @@ constexpr unsigned kAckTimedEvent = 2;
 constexpr unsigned kAckAll = kAckDriver | kAckTimedEvent;
 
 struct Requests {
+  // Set by the window thread (Pause), the refresh thread (the orderly exit) and the
+  // driver thread (an error); cleared by the driver thread's per-step check alone.
   std::atomic<std::uint32_t> event_flag{0};
-  std::atomic<bool> stop{false};   // set once by the orderly exit, never cleared
-  std::atomic<bool> pause{false};  // Pause key; ended by the next key press
-  std::atomic<bool> end{false};    // quit, No in the error box, Alt+F4, Ctrl+Break
-  std::atomic<bool> close{false};  // the window's close button or Close menu entry
+  // The refresh thread, once, as the orderly exit begins; never cleared.
+  std::atomic<bool> stop{false};
+  // The window thread: the Pause key sets it, the next key press clears it.
+  std::atomic<bool> pause{false};
+  // The window thread (Alt+F4, Ctrl+Break) and the driver thread (the quit, No in
+  // the error box); never cleared.
+  std::atomic<bool> end{false};
+  // The window thread: the close button, Close in the window menu, the window gone.
+  std::atomic<bool> close{false};
+  // The driver thread, around each command it waits for; the count first.
   std::atomic<bool> command_running{false};
-  std::atomic<unsigned> commands_started{0};  // counted before command_running is raised
+  std::atomic<unsigned> commands_started{0};
+  // The driver thread: raised by a failing operation, cleared by Yes in the error box.
   std::atomic<std::uint32_t> pending_error{0};
+  // The driver and timed-event threads, each its own bit.
   std::atomic<unsigned> exit_acks{0};
 
   void raise_pause() {

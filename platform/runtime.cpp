@@ -50,29 +50,7 @@ const char* error_message(unsigned number) {
 Runtime::Runtime() : runner_(requests.command_running, default_interpreter()) {}
 
 void Runtime::set_window_title(std::string_view title) {
-  // A seqlock of one writer: an odd version while the text changes. Each character
-  // is stored with release, so a reader that sees it also sees the odd version.
-  const unsigned version = title_version_.load(std::memory_order_relaxed);
-  title_version_.store(version + 1, std::memory_order_relaxed);
-  const std::size_t n = title.size() < kTitleCapacity - 1 ? title.size() : kTitleCapacity - 1;
-  for (std::size_t i = 0; i < n; ++i) title_[i].store(title[i], std::memory_order_release);
-  title_[n].store('\0', std::memory_order_release);
-  title_version_.store(version + 2, std::memory_order_release);
-}
-
-bool Runtime::title(std::string& out, unsigned& version) const {
-  const unsigned before = title_version_.load(std::memory_order_acquire);
-  if (before == 0 || (before & 1)) return false;
-  std::string text;
-  for (const auto& c : title_) {
-    const char ch = c.load(std::memory_order_acquire);
-    if (ch == '\0') break;
-    text.push_back(ch);
-  }
-  if (title_version_.load(std::memory_order_relaxed) != before) return false;
-  out = text;
-  version = before;
-  return true;
+  window_title.set(title);
 }
 
 void Runtime::clear_screen(int, int, int) {

@@ -15,6 +15,8 @@
 #include "platform/platform.h"
 #include "platform/requests.h"
 #include "platform/text_screen.h"
+#include "platform/window_link.h"
+#include "platform/window_title.h"
 
 namespace kestravon {
 
@@ -49,17 +51,24 @@ class Runtime final : public Platform, public LineInputEnv {
   // program at once, any other waits for the next step boundary.
   void raise_error(unsigned number);
 
-  // The title the window should carry; `version` changes with every new title.
-  bool title(std::string& out, unsigned& version) const;
-
   // The refresh and timed-event threads; the window thread is the caller's. Throws
   // std::system_error when a thread cannot be started.
   void start_threads();
 
+  // What the window uses: the requests, the key buffer, the frames and the title.
+  WindowLink window_link() { return WindowLink{requests, keys, frames, window_title}; }
+
+  // Shared between the threads, each part with its writers:
+  // the requests: the flags of each request name theirs (requests.h);
   Requests requests;
+  // the text screen: the driver thread; the refresh thread reads it into frames;
   TextScreen screen;
+  // the key buffer: the window thread adds keys, the driver thread takes them;
   KeyBuffer keys;
+  // the frames: the refresh thread makes them, the window thread shows them;
   FrameStore frames;
+  // the window's title: the driver thread; the window thread reads it.
+  WindowTitle window_title;
 
  private:
   void refresh_loop();
@@ -68,12 +77,9 @@ class Runtime final : public Platform, public LineInputEnv {
   [[noreturn]] void orderly_exit();
   void show_error_box(unsigned step, unsigned include_line, const char* include_file);
 
+  // The driver thread's alone.
   CommandRunner runner_;
-  // The title is written by the driver thread and read by the window thread.
-  static constexpr std::size_t kTitleCapacity = 256;
-  std::array<std::atomic<char>, kTitleCapacity> title_{};
-  std::atomic<unsigned> title_version_{0};
-  // Owned by the refresh thread.
+  // The refresh thread's alone.
   ScreenPicture picture_{};
   ScreenPicture shown_{};
   unsigned frame_count_ = 0;

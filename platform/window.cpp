@@ -9,11 +9,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/frame.h"
-#include "platform/runtime.h"
 #include "platform/window_native.h"
 
 namespace kestravon {
@@ -27,7 +27,9 @@ constexpr int kTextureWidth = 1024;
 constexpr int kTextureHeight = 512;
 constexpr const char* kUntitled = "Untitled";
 
-Runtime* g_runtime = nullptr;
+// freeglut's callbacks take nothing of ours: what the window uses of the program is
+// kept here, set once before the window is made.
+std::optional<WindowLink> g_link;
 GLuint g_texture = 0;
 int g_width = kFrameWidth;
 int g_height = kFrameHeight;
@@ -89,21 +91,23 @@ void toggle_full_screen() {
   native::after_full_screen(entering);
 }
 
-void deliver_keys() {
-  if (native::poll(*g_runtime)) toggle_full_screen();
+// Hands on what the window system reported since the last time: keys, a close.
+bool deliver_events() {
+  return native::poll(*g_link);
 }
 
 void tick(int) {
+  const bool toggle = deliver_events();
   // The window is gone: nothing more is drawn while the program ends.
   if (glutGetWindow() == 0 || native::window_gone()) return;
+  if (toggle) toggle_full_screen();
   std::string title;
   unsigned version = 0;
-  if (g_runtime->title(title, version) && version != g_title_version) {
+  if (g_link->title.read(title, version) && version != g_title_version) {
     g_title_version = version;
     glutSetWindowTitle(title.c_str());
   }
-  deliver_keys();
-  const FrameStore::Update update = g_runtime->frames.take_newest();
+  const FrameStore::Update update = g_link->frames.take_newest();
   if (update.frame) {
     // Only the bands of text rows that changed go to the texture.
     glBindTexture(GL_TEXTURE_2D, g_texture);
@@ -127,16 +131,16 @@ void tick(int) {
 // freeglut reports the keys it knows at once; the native layer sees every key and
 // delivers them all, in order.
 void keyboard(unsigned char, int, int) {
-  deliver_keys();
+  if (deliver_events()) toggle_full_screen();
 }
 void special(int, int, int) {
-  deliver_keys();
+  if (deliver_events()) toggle_full_screen();
 }
 
 // The close button only raises the close request (the native layer keeps the
 // window); this runs when the toolkit lets the window go regardless.
 void closed() {
-  if (g_runtime) g_runtime->requests.close.store(true);
+  g_link->requests.close.store(true);
 }
 
 }  // namespace
@@ -150,17 +154,17 @@ void window_init(int& argc, char** argv) {
   if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) fail("the display mode is not available");
 }
 
-void window_run(Runtime& runtime) {
-  g_runtime = &runtime;
+void window_run(const WindowLink& link) {
+  g_link.emplace(link);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutInitWindowSize(kFrameWidth, kFrameHeight);
   glutInitWindowPosition(0, 0);
   // A window made before the main module sets its title is called "Untitled".
   std::string title;
-  if (!runtime.title(title, g_title_version)) title = kUntitled;
+  if (!link.title.read(title, g_title_version)) title = kUntitled;
   if (glutCreateWindow(title.c_str()) <= 0) fail("cannot create the window");
   if (glewInit() != GLEW_OK) fail("cannot load the OpenGL entry points");
-  native::window_created(runtime);
+  native::window_created(*g_link);
 
   glGenTextures(1, &g_texture);
   glBindTexture(GL_TEXTURE_2D, g_texture);
@@ -182,7 +186,7 @@ void window_run(Runtime& runtime) {
   glutTimerFunc(kTimerMilliseconds, tick, 0);
   glutMainLoop();
   // The loop ends only when the window is gone; the refresh thread ends the process.
-  runtime.requests.close.store(true);
+  link.requests.close.store(true);
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 

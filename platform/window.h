@@ -2,9 +2,9 @@
 // of the text screen and turning key presses into key buffer entries and requests.
 #pragma once
 
-namespace kestravon {
+#include "platform/window_link.h"
 
-class Runtime;
+namespace kestravon {
 
 // Opens the display. Ends the process with exit code 1 and a one-line message on
 // standard error when the display or its display mode cannot be had.
@@ -12,6 +12,6 @@ void window_init(int& argc, char** argv);
 
 // Creates the window on the calling thread, the process's first, and runs its
 // event loop. The process ends from the refresh thread's orderly exit.
-[[noreturn]] void window_run(Runtime& runtime);
+[[noreturn]] void window_run(const WindowLink& link);
 
 }  // namespace kestravon

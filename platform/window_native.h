@@ -2,19 +2,20 @@
 // system: a fixed size, a close button that only asks, and every key.
 #pragma once
 
-namespace kestravon {
+#include "platform/window_link.h"
 
-class Runtime;
+namespace kestravon {
 
 namespace native {
 
 // Before the window toolkit starts.
 void prepare();
 // On the window thread, once the window and its drawing context exist.
-void window_created(Runtime& runtime);
-// On the window thread, often: delivers waiting key presses. Returns true when one
-// of them asked to switch between the window and full screen.
-bool poll(Runtime& runtime);
+void window_created(const WindowLink& link);
+// On the window thread, often: delivers the key presses and closes seen since the
+// last call. Returns true when a key asked to switch between the window and full
+// screen.
+bool poll(const WindowLink& link);
 // True once the window has been destroyed from outside the program: nothing may be
 // drawn into it any more.
 bool window_gone();

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/frame.h"
 #include "platform/keyboard.h"
-#include "platform/runtime.h"
 #include "platform/window_native.h"
 
 namespace kestravon {
@@ -20,11 +20,10 @@ namespace native {
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 400;
 constexpr UINT kScanCodeMask = 0x1FF;  // scan code and extended-key bit of a key message
+// The window property that holds what the window uses of the program.
+constexpr const char* kLinkProperty = "KestravonWindowLink";
 
-Runtime* g_runtime = nullptr;
 std::atomic<HWND> g_window{nullptr};
 WNDPROC g_toolkit_procedure = nullptr;
 bool g_toggle_requested = false;
@@ -37,8 +36,13 @@ UINT scan_code_of(LPARAM lparam) {
   return static_cast<UINT>(lparam >> 16) & kScanCodeMask;
 }
 
-void deliver(const KeyPress& key) {
-  if (apply_key_press(key, g_runtime->requests, g_runtime->keys)) g_toggle_requested = true;
+const WindowLink& link_of(HWND window) {
+  return *static_cast<const WindowLink*>(GetPropA(window, kLinkProperty));
+}
+
+void deliver(HWND window, const KeyPress& key) {
+  const WindowLink& link = link_of(window);
+  if (apply_key_press(key, link.requests, link.keys)) g_toggle_requested = true;
 }
 
 // TranslateMessage has already queued the character message (if any) that this key
@@ -137,14 +141,14 @@ bool key_down(HWND window, WPARAM virtual_key, LPARAM lparam) {
       }
       return false;
   }
-  deliver(key);
+  deliver(window, key);
   drop_translated_character(window, lparam);
   return true;
 }
 
 // A typed character: one byte of the window's ANSI code page. With Ctrl held it
 // arrives already as its control code (Ctrl+A as 1).
-void character(WPARAM code) {
+void character(HWND window, WPARAM code) {
   const unsigned char c = static_cast<unsigned char>(code);
   if (c == 0 || c == 127) return;  // Ctrl+@; Ctrl+Backspace went as a key
   KeyPress key;
@@ -174,7 +178,7 @@ void character(WPARAM code) {
     key.name = KeyName::kCharacter;
     key.character = c;
   }
-  deliver(key);
+  deliver(window, key);
 }
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -182,11 +186,11 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_CLOSE:
       // The close button and Close in the window menu only ask; the program ends
       // on its own, once a running command has ended. The window stays.
-      g_runtime->requests.close.store(true);
+      link_of(window).requests.close.store(true);
       return 0;
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == SC_CLOSE) {
-        g_runtime->requests.close.store(true);
+        link_of(window).requests.close.store(true);
         return 0;
       }
       break;
@@ -201,7 +205,7 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
       if (wparam == VK_F10 || wparam == VK_MENU) return 0;
       break;
     case WM_CHAR:
-      character(wparam);
+      character(window, wparam);
       return 0;
     default:
       break;
@@ -222,17 +226,18 @@ void prepare() {
   _putenv("DISPLAY=");
 }
 
-void window_created(Runtime& runtime) {
-  g_runtime = &runtime;
+void window_created(const WindowLink& link) {
   const HWND window = WindowFromDC(wglGetCurrentDC());
   if (window == nullptr) return;
+  // Read by the window procedure; the link lives as long as the window.
+  SetPropA(window, kLinkProperty, const_cast<WindowLink*>(&link));
 
   // A fixed size: no sizing border and no maximize box, with a client area of
   // exactly 640 by 400 pixels in that frame.
   const LONG_PTR style =
       GetWindowLongPtrA(window, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_THICKFRAME | WS_MAXIMIZEBOX);
   SetWindowLongPtrA(window, GWL_STYLE, style);
-  RECT frame{0, 0, kWidth, kHeight};
+  RECT frame{0, 0, kFrameWidth, kFrameHeight};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(style), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE)));
   SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
@@ -248,7 +253,7 @@ bool window_gone() {
   return false;
 }
 
-bool poll(Runtime&) {
+bool poll(const WindowLink&) {
   // Keys are delivered by the window procedure as they come; only the switch to
   // full screen waits for the toolkit's own time.
   const bool toggle = g_toggle_requested;

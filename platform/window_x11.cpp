@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "platform/frame.h"
 #include "platform/keyboard.h"
-#include "platform/runtime.h"
 #include "platform/window_native.h"
 
 // Xlib's internal header defines macros that clash with the C++ library: it comes last.
@@ -38,11 +38,8 @@ constexpr long kMotifMove = 4;
 constexpr long kMotifMinimize = 8;
 constexpr long kMotifClose = 32;
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 400;
 constexpr int kQueueSize = 64;
 
-Runtime* g_runtime = nullptr;
 Display* g_display = nullptr;
 Window g_window = 0;
 Atom g_protocols = None;
@@ -57,10 +54,11 @@ std::atomic<Display*> g_error_display{nullptr};
 std::atomic<Window> g_window_id{None};
 std::atomic<bool> g_destroyed{false};
 
-// Key presses seen on the connection, waiting for poll() on the window thread.
-// The converter runs on the window thread too, inside Xlib's event reading.
+// Key presses and closes seen on the connection, waiting for poll() on the window
+// thread. The converters run on the window thread too, inside Xlib's event reading.
 XKeyEvent g_queue[kQueueSize];
 int g_queued = 0;
+bool g_close_seen = false;
 
 Bool on_key_press(Display* display, XEvent* event, xEvent* wire) {
   const Bool result = g_key_converter(display, event, wire);
@@ -73,7 +71,7 @@ Bool on_client_message(Display* display, XEvent* event, xEvent* wire) {
   XClientMessageEvent& m = event->xclient;
   if (m.message_type == g_protocols && static_cast<Atom>(m.data.l[0]) == g_delete_window &&
       m.window == g_window) {
-    g_runtime->requests.close.store(true);
+    g_close_seen = true;
     m.data.l[0] = 0;  // the toolkit would destroy the window: the program ends on its own
   }
   return result;
@@ -85,7 +83,7 @@ Bool on_destroy_notify(Display* display, XEvent* event, xEvent* wire) {
   const Bool result = g_destroy_converter(display, event, wire);
   if (event->type == DestroyNotify && event->xdestroywindow.window == g_window) {
     g_destroyed.store(true);
-    g_runtime->requests.close.store(true);
+    g_close_seen = true;
   }
   return result;
 }
@@ -105,8 +103,8 @@ void set_fixed_size(bool fixed) {
   if (!hints) return;
   if (fixed) {
     hints->flags = PMinSize | PMaxSize;
-    hints->min_width = hints->max_width = kWidth;
-    hints->min_height = hints->max_height = kHeight;
+    hints->min_width = hints->max_width = kFrameWidth;
+    hints->min_height = hints->max_height = kFrameHeight;
   }
   XSetWMNormalHints(g_display, g_window, hints);
   XFree(hints);
@@ -210,8 +208,7 @@ void prepare() {
   setenv("LP_NUM_THREADS", "0", 0);
 }
 
-void window_created(Runtime& runtime) {
-  g_runtime = &runtime;
+void window_created(const WindowLink&) {
   g_display = glXGetCurrentDisplay();
   g_window = glXGetCurrentDrawable();
   g_protocols = XInternAtom(g_display, "WM_PROTOCOLS", False);
@@ -233,11 +230,14 @@ void window_created(Runtime& runtime) {
   XFlush(g_display);
 }
 
-bool poll(Runtime& runtime) {
+bool poll(const WindowLink& link) {
   bool toggle = false;
   for (int i = 0; i < g_queued; ++i)
-    toggle |= apply_key_press(key_press_of(g_queue[i]), runtime.requests, runtime.keys);
+    toggle |= apply_key_press(key_press_of(g_queue[i]), link.requests, link.keys);
   g_queued = 0;
+  // A close from the window manager, or the window destroyed from outside: the
+  // program ends on its own, once a running command has ended.
+  if (g_close_seen) link.requests.close.store(true);
   return toggle;
 }
 
