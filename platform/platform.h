@@ -6,15 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_screen_colours.h"
+
 namespace kestravon {
 
 // Masks for clear_screen: which of its two arguments are given.
 constexpr int kClearMethodGiven = 1;
 constexpr int kClearColourGiven = 2;
-// Masks for set_color: which of its three colours are given.
-constexpr int kForegroundGiven = 1;
-constexpr int kBackgroundGiven = 2;
-constexpr int kBorderGiven = 4;
 // Modes for run_hidden.
 constexpr int kRunNoWait = 1;
 constexpr int kRunHidden = 2;
@@ -25,6 +23,7 @@ class Platform {
 
   virtual void set_window_title(std::string_view title) = 0;
   virtual void clear_screen(int method, int colour, int mask) = 0;
+  // `mask`: which colours are given, as the text screen takes them.
   virtual void set_color(unsigned foreground, unsigned background, unsigned border, int mask) = 0;
   virtual void fit_text(std::string_view text) = 0;
   virtual void print_text(std::string_view text, bool line_end) = 0;

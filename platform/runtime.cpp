@@ -1,5 +1,6 @@
 #include "platform/runtime.h"
 
+#include <cstdio>
 #include <new>
 #include <string>
 

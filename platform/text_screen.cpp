@@ -1,7 +1,5 @@
 #include "platform/text_screen.h"
 
-#include "platform/platform.h"
-
 namespace kestravon {
 
 namespace {

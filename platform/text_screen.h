@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/text_screen_colours.h"
+
 namespace kestravon {
 
 constexpr int kColumns = 80;

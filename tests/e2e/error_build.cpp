@@ -1,7 +1,7 @@
 // A test build of the program whose header colour step fails: set_color is asked
 // for a foreground of 32, which raises runtime error 5 at step 3 on every menu
 // cycle, followed by a second error that must be dropped while the first waits.
-#include "platform/program.h"
+#include "app/program.h"
 #include "platform/runtime.h"
 #include "tests/support/forwarding_platform.h"
 

@@ -1,4 +1,4 @@
-#include "platform/program.h"
+#include "app/program.h"
 
 int main(int argc, char** argv) {
   kestravon::run_program(argc, argv);

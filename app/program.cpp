@@ -2,7 +2,7 @@
 // says why it cannot and ends), the display is opened, the main module starts on
 // the driver thread beside the refresh and timed-event threads, and the first
 // thread becomes the window thread.
-#include "platform/program.h"
+#include "app/program.h"
 
 #include <new>
 #include <string>
