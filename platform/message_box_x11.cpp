@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "platform/size_hints_x11.h"
 #include "platform/window_x11.h"
 
 namespace kestravon {
@@ -72,14 +73,7 @@ int run_box(const std::string& caption, const std::string& text, std::vector<But
   const Atom states[2] = {above, modal};
   XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(states), 2);
-  XSizeHints* size = XAllocSizeHints();
-  if (size) {
-    size->flags = PMinSize | PMaxSize;
-    size->min_width = size->max_width = width;
-    size->min_height = size->max_height = height;
-    XSetWMNormalHints(d, w, size);
-    XFree(size);
-  }
+  set_fixed_size_hints(d, w, width, height);
   XSelectInput(d, w, ExposureMask | KeyPressMask | ButtonPressMask | StructureNotifyMask);
   XMapRaised(d, w);
   GC gc = XCreateGC(d, w, 0, nullptr);

@@ -10,6 +10,7 @@
 
 #include "platform/frame.h"
 #include "platform/keyboard.h"
+#include "platform/size_hints_x11.h"
 #include "platform/window_native.h"
 
 // Xlib's internal header defines macros that clash with the C++ library: it comes last.
@@ -99,15 +100,7 @@ int on_x_error(Display* display, XErrorEvent* error) {
 }
 
 void set_fixed_size(bool fixed) {
-  XSizeHints* hints = XAllocSizeHints();
-  if (!hints) return;
-  if (fixed) {
-    hints->flags = PMinSize | PMaxSize;
-    hints->min_width = hints->max_width = kFrameWidth;
-    hints->min_height = hints->max_height = kFrameHeight;
-  }
-  XSetWMNormalHints(g_display, g_window, hints);
-  XFree(hints);
+  set_fixed_size_hints(g_display, g_window, fixed ? kFrameWidth : 0, fixed ? kFrameHeight : 0);
 }
 
 KeyName name_of(KeySym sym) {
