@@ -39,7 +39,9 @@ void fail_to_start(const std::string& message) {
   // No window exists yet to own the box. The wide function shows a folder named in
   // any script.
   MessageBoxW(nullptr, wide(message).c_str(), L"KESTRAVON", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
-  std::exit(1);
+  // At once, as every end of the program: no exit handlers, which would tear down
+  // what other threads may be using.
+  std::_Exit(1);
 }
 
 }  // namespace kestravon

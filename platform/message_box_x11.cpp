@@ -156,7 +156,9 @@ void show_ok(const std::string& caption, const std::string& text) {
 void fail_to_start(const std::string& message) {
   std::fprintf(stderr, "kestravon: %s\n", message.c_str());
   std::fflush(stderr);
-  std::exit(1);
+  // At once, as every end of the program: no exit handlers, which would tear down
+  // what other threads may be using.
+  std::_Exit(1);
 }
 
 }  // namespace kestravon

@@ -386,7 +386,8 @@ TEST_F(Interpreter, WorksWithItsStandardStreamsClosed) {
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(read_file("kestravon.txt") == joined + "\x1A") << "the join's result differs";
 
-#if !defined(__SANITIZE_ADDRESS__)  // whose runtime cannot start with so few descriptors
+// The sanitizers' runtimes cannot start with so few descriptors.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   // A complaint meant for a closed standard error stays out of the join's result.
   // Running out of descriptors is the failure a test can bring about at will.
   clear_work();
