@@ -155,10 +155,10 @@ TEST(MainModule, EveryRowIsAPrintStep) {
     EXPECT_EQ(prints[3 * i + 1], "print " + text);
     EXPECT_EQ(prints[3 * i + 2], "print+ ");
   }
-  const std::vector<std::string> colours = {"color 15 1 0 3", "color 15 0 0 3"};
+  const std::vector<std::string> colours = {"colour 15 1 0 3", "colour 15 0 0 3"};
   std::vector<std::string> seen;
   for (const auto& c : p.calls)
-    if (c.rfind("color", 0) == 0) seen.push_back(c);
+    if (c.rfind("colour", 0) == 0) seen.push_back(c);
   EXPECT_EQ(seen, colours);
   EXPECT_EQ(p.calls[1], "clear 0 0 0");
 }

@@ -17,7 +17,7 @@ void RecordingPlatform::clear_screen(int method, int colour, int mask) {
 
 void RecordingPlatform::set_color(unsigned foreground, unsigned background, unsigned border,
                                   int mask) {
-  calls.push_back("color " + std::to_string(foreground) + " " + std::to_string(background) + " " +
+  calls.push_back("colour " + std::to_string(foreground) + " " + std::to_string(background) + " " +
                   std::to_string(border) + " " + std::to_string(mask));
   screen.set_colours(foreground, background, mask);
 }
