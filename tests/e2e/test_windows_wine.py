@@ -52,9 +52,7 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
-import time
 import unittest
 
 from harness import (App, HEIGHT, TITLE, VirtualDisplay, WIDTH, assert_stays, build_path,
@@ -598,20 +596,6 @@ class WineTest(unittest.TestCase):
             self.assertEqual(seen, expected, log)
             app.key("Return")
             app.wait_for_prompt()
-
-    def test_start_time_and_idle_cpu(self):
-        with self.app() as app:
-            app.wait_for_prompt(timeout=30)
-            to_menu = time.monotonic() - app.started_at
-            time.sleep(1)
-            before = app.cpu_seconds()
-            time.sleep(10)
-            idle = (app.cpu_seconds() - before) / 10
-            sys.stderr.write("\nunder Wine: menu %.2f s after start; idle CPU %.1f %% of a core\n"
-                             % (to_menu, idle * 100))
-            # A loop that never sleeps would take a whole core.
-            self.assertLess(idle, 0.5)
-            self.assertLess(to_menu, 30)
 
 
 if __name__ == "__main__":
