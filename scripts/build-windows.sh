@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows executable build-windows/KESTRAVON.EXE on Linux with MinGW-w64,
-# and beside it the test build KESTRAVON-ERRORTEST.EXE that the Wine tests run
-# (leave it out with KESTRAVON_TEST_PROGRAMS=OFF).
+# and for the Wine tests the test build KESTRAVON-ERRORTEST.EXE beside it and their
+# small console programs in build-windows/tests/e2e/wine/ (leave both out with
+# KESTRAVON_TEST_PROGRAMS=OFF).
 #
 # freeglut and GLEW are built once as static libraries for x86_64-w64-mingw32 from
 # Debian's source packages and kept in a cache folder, so that a rebuild only

@@ -393,6 +393,19 @@ class App:
     def running(self):
         return self.process.poll() is None
 
+    def children(self):
+        """Process ids of the program's child processes: the command it runs, if any."""
+        found = []
+        for name in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open("/proc/%s/stat" % name) as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, ValueError, IndexError):
+                continue  # ended meanwhile
+            if parent == self.process.pid:
+                found.append(int(name))
+        return found
+
     def cpu_seconds(self):
         """User and system time the process has used so far."""
         with open("/proc/%d/stat" % self.process.pid) as f:

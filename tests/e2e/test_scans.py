@@ -2,10 +2,9 @@
 
 import os
 import tempfile
-import time
 import unittest
 
-from harness import App, DisplayTestCase, Gate, linux_program, stand_in_utilities
+from harness import App, DisplayTestCase, Gate, assert_stays, linux_program, stand_in_utilities
 
 DONE = "................................DONE!"
 FULL_SCAN_CALLS = [
@@ -177,8 +176,7 @@ class ScanTest(DisplayTestCase):
             app.wait_for_text(21, "* Network...")
             app.close()
             # The command is never killed: the program waits for it to end.
-            time.sleep(0.3)
-            self.assertTrue(app.running())
+            assert_stays(app.running, 0.3, what="the program")
             gate.release()
             self.assertEqual(app.wait_exit(), 0)
             # No later step ran: the temporary files so far stay, no log was made.
@@ -195,8 +193,7 @@ class ScanTest(DisplayTestCase):
             app.key("Return")
             app.type("q")
             app.key("Return")
-            time.sleep(0.2)
-            self.assertTrue(app.running())
+            assert_stays(app.running, 0.3, what="the program")
             gate.release()
             self.assertEqual(app.wait_exit(), 0)
             self.assertEqual(called(read(os.path.join(app.folder, "kvon-disk.txt"))),

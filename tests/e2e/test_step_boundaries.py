@@ -3,7 +3,6 @@
 import os
 import shutil
 import tempfile
-import time
 import unittest
 
 from harness import (App, DisplayTestCase, Gate, assert_stays, build_path, linux_program,
@@ -55,6 +54,7 @@ class StepBoundaryTest(DisplayTestCase):
         result = os.path.join(app.folder, "kvon-disk.txt")
         wait_until(lambda: "chkdsk called with" in (read(result) or ""), 5,
                    what="the command's output")
+        wait_until(lambda: not app.children(), 5, what="the command to end")
 
     def test_pause_during_a_command_holds_the_next_step_until_a_key(self):
         # The task manager scan runs tasklist twice, the first time held by the gate.
@@ -87,9 +87,9 @@ class StepBoundaryTest(DisplayTestCase):
         with app:
             self.pause_until_the_command_has_ended(app, gate)
             app.key("ctrl+Pause")  # ends the hold; ends no program
-            time.sleep(0.3)  # an end request would have ended the program by now
-            self.assertTrue(app.running())
             app.wait_for_text(19, "Press any Key")
+            # An end request would end the program at once.
+            assert_stays(app.running, 0.3, what="the program")
             app.key("Return")
             app.wait_for_prompt()
             self.assertTrue(app.running())
@@ -107,7 +107,6 @@ class StepBoundaryTest(DisplayTestCase):
         app, gate = self.slow_disk_scan()
         with app:
             self.pause_until_the_command_has_ended(app, gate)
-            time.sleep(0.2)
             app.close()
             self.assertEqual(app.wait_exit(2), 0)
 

@@ -4,11 +4,10 @@ import os
 import re
 import shutil
 import tempfile
-import time
 import unittest
 
-from harness import (App, DisplayTestCase, Gate, HEIGHT, TITLE, WIDTH, build_path,
-                     linux_program, read_png_rgb, stand_in_utilities, wait_until)
+from harness import (App, DisplayTestCase, Gate, HEIGHT, TITLE, WIDTH, assert_stays,
+                     build_path, linux_program, read_png_rgb, stand_in_utilities, wait_until)
 
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden", "menu.png")
 CURSOR_CELL = (15, 22)  # blinks: left out of the comparison
@@ -136,8 +135,7 @@ class WindowTest(DisplayTestCase):
             app.key("Return")
             gate.wait_started()
             self.destroy_window_from_outside(app)
-            time.sleep(0.5)
-            self.assertTrue(app.running())  # the command is never cut short
+            assert_stays(app.running, 0.5, what="the program")  # the command is never cut short
             gate.release()
             self.assertEqual(app.wait_exit(), 0)
             self.assertEqual(app.log(), "")
@@ -176,9 +174,15 @@ class WindowTest(DisplayTestCase):
             self.display.run(["xdotool", "windowsize", str(app.window), "900", "700"], check=False)
             self.display.run(["wmctrl", "-i", "-r", hex(app.window), "-b", "add,maximized_vert,"
                               "maximized_horz"], check=False)
-            time.sleep(0.3)  # time for the window manager to act on both requests
-            geometry = self.display.run(["xdotool", "getwindowgeometry", str(app.window)]).stdout
-            self.assertIn(b"Geometry: %dx%d" % (WIDTH, HEIGHT), geometry)
+            # The window manager acts on requests in turn: once it has acted on a third
+            # one, it has acted on both of these.
+            self.display.run(["wmctrl", "-i", "-r", hex(app.window), "-b", "add,above"])
+            wait_until(lambda: b"_NET_WM_STATE_ABOVE" in self.display.run(
+                ["xprop", "-id", str(app.window), "_NET_WM_STATE"]).stdout, 5,
+                what="the window manager")
+            assert_stays(lambda: b"Geometry: %dx%d" % (WIDTH, HEIGHT) in self.display.run(
+                ["xdotool", "getwindowgeometry", str(app.window)]).stdout, 0.3,
+                what="the window's size")
 
     def test_alt_enter_switches_to_full_screen_and_back(self):
         with self.app() as app:

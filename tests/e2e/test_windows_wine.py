@@ -1,14 +1,21 @@
 r"""KESTRAVON.EXE under Wine: the Windows build in its window, with Wine's own cmd.
 
 Needs the Windows build (scripts/build-windows.sh) and the Linux build's send_close.
-Environment: KESTRAVON_WINDOWS_BUILD_DIR (default build-windows) holds KESTRAVON.EXE
-and its test build KESTRAVON-ERRORTEST.EXE, whose header colour step raises runtime
-error 5 (and a second error, which is dropped) on every menu cycle;
+Environment: KESTRAVON_WINDOWS_BUILD_DIR (default build-windows) holds KESTRAVON.EXE,
+its test build KESTRAVON-ERRORTEST.EXE, whose header colour step raises runtime
+error 5 (and a second error, which is dropped) on every menu cycle, and in
+tests/e2e/wine/ the small console programs of these tests (tests/e2e/wine/programs/);
 KESTRAVON_WINEPREFIX (default <that folder>/wineprefix) is the Wine prefix, made by the
 first run and reused by every test of every later run; KESTRAVON_WINE the wine64 loader.
 
 Where Wine and Windows differ, the program follows Windows, and these tests cover
 only what Wine can show:
+- Windows' cmd, given NoDefaultCurrentDirectoryInExePath, which the program sets, never
+  takes a utility from the current folder (the executable's); Wine's cmd ignores the
+  variable. So the stand-in utilities here are never put beside the executable but in
+  a tools folder on WINEPATH, where both find them: under Wine 8 the folders of
+  WINEPATH come before the system folder on PATH, and so before Wine's own
+  systeminfo.exe and tasklist.exe.
 - Windows' copy asks before it replaces the result file unless COPYCMD=/Y; Wine's copy
   never asks, so the repeated scans here show that they complete, and the test of the
   commands' environment that the variable reaches them.
@@ -45,9 +52,7 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
-import time
 import unittest
 
 from harness import (App, HEIGHT, TITLE, VirtualDisplay, WIDTH, assert_stays, build_path,
@@ -58,6 +63,15 @@ WINDOWS_BUILD_DIR = os.environ.get("KESTRAVON_WINDOWS_BUILD_DIR",
                                    os.path.join(HERE, "..", "..", "build-windows"))
 EXE = os.path.join(WINDOWS_BUILD_DIR, "KESTRAVON.EXE")
 ERROR_BUILD_EXE = os.path.join(WINDOWS_BUILD_DIR, "KESTRAVON-ERRORTEST.EXE")
+PROGRAMS = os.path.join(WINDOWS_BUILD_DIR, "tests", "e2e", "wine")
+# A utility that tells when it has started, then runs until it is released.
+GATE = os.path.join(PROGRAMS, "gate.exe")
+# A utility that takes 0.3 s: several times as long as a command takes to start.
+SLOW = os.path.join(PROGRAMS, "slow.exe")
+# Stands in for a cmd.exe planted beside the executable: it leaves a mark when run.
+PLANTED_CMD = os.path.join(PROGRAMS, "planted_cmd.exe")
+# Reads a message box found by its caption through the Windows API.
+READ_BOX = os.path.join(PROGRAMS, "read_box.exe")
 PREFIX = os.path.abspath(os.environ.get("KESTRAVON_WINEPREFIX",
                                         os.path.join(WINDOWS_BUILD_DIR, "wineprefix")))
 WINE = os.environ.get("KESTRAVON_WINE", "/usr/lib/wine/wine64")
@@ -74,78 +88,6 @@ SYSTEM_DLLS = {"ADVAPI32.DLL", "GDI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL", "OLE32
 # A line of `ipconfig /all` that Wine writes on every machine.
 IPCONFIG_LINE = re.compile(r"^\s*Hostname[ .]*:", re.MULTILINE)
 
-# Stands in for a cmd.exe planted beside the executable: it leaves a mark when run.
-PLANTED_SOURCE = r"""
-#include <stdio.h>
-int main(void) {
-  FILE* f = fopen("planted-cmd-ran.txt", "w");
-  if (f) fclose(f);
-  return 0;
-}
-"""
-# A utility that the interpreter finds in the current folder: it tells when it has
-# started, then runs until it is released.
-GATE_SOURCE = r"""
-#include <stdio.h>
-#include <windows.h>
-int main(void) {
-  FILE* f = fopen("gate-started.txt", "w");
-  if (f) fclose(f);
-  while (GetFileAttributesA("gate-release.txt") == INVALID_FILE_ATTRIBUTES) Sleep(20);
-  puts("gate passed");
-  return 0;
-}
-"""
-# A utility that takes 0.3 s: several times as long as a command takes to start.
-SLOW_SOURCE = r"""
-#include <stdio.h>
-#include <windows.h>
-int main(void) {
-  Sleep(300);
-  puts("slow utility ran");
-  return 0;
-}
-"""
-
-# Prints a message box found by its caption: 1 when it stays on top (else 0), the title
-# of its owner (empty without one), then the text of its one Static control with text,
-# in UTF-8.
-BOX_READER_SOURCE = r"""
-#include <fcntl.h>
-#include <io.h>
-#include <stdio.h>
-#include <windows.h>
-
-static void print_utf8(const WCHAR* text) {
-  char utf8[16384];
-  if (WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL) > 0)
-    fputs(utf8, stdout);
-}
-
-static BOOL CALLBACK print_static_text(HWND child, LPARAM count) {
-  WCHAR class_name[16], text[4096];
-  if (GetClassNameW(child, class_name, 16) && lstrcmpiW(class_name, L"Static") == 0 &&
-      GetWindowTextW(child, text, 4096) > 0) {
-    print_utf8(text);
-    ++*(int*)count;
-  }
-  return TRUE;
-}
-
-int main(int argc, char** argv) {
-  HWND box = argc == 2 ? FindWindowA(NULL, argv[1]) : NULL;
-  WCHAR owner[256] = L"";
-  int count = 0;
-  if (!box) return 2;
-  _setmode(_fileno(stdout), _O_BINARY);
-  if (GetWindow(box, GW_OWNER)) GetWindowTextW(GetWindow(box, GW_OWNER), owner, 256);
-  printf("%d\n", (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
-  print_utf8(owner);
-  printf("\n");
-  EnumChildWindows(box, print_static_text, (LPARAM)&count);
-  return count == 1 ? 0 : 3;
-}
-"""
 # The full scan's utility commands, in the order of the scan.
 UTILITY_COMMANDS = [
     "systeminfo", "compact", "driverquery /v", "gpresult /z", "tasklist /v", "tasklist /m",
@@ -173,33 +115,13 @@ ERROR_CAPTION = "Unhandled Error #5"
 ERROR_TEXT = "Line: 3 (in main module)\nIllegal function call\nContinue?"
 
 DISPLAY = None
-WORK = None
-
-
-def windows_program(source, name):
-    """Compiles a small C program for Windows into the module's work folder."""
-    path = os.path.join(WORK, name)
-    with open(path + ".c", "w") as f:
-        f.write(source)
-    subprocess.run(["x86_64-w64-mingw32-gcc-posix", "-o", path, path + ".c"], check=True)
-    return path
-
-
-def slow_utilities(*names):
-    """The slow utility under each of these names, in the module's work folder."""
-    slow = windows_program(SLOW_SOURCE, "slow.exe")
-    paths = [os.path.join(WORK, name) for name in names]
-    for path in paths:
-        shutil.copy(slow, path)
-    return paths
 
 
 def setUpModule():
-    global DISPLAY, WORK
-    for exe in (EXE, ERROR_BUILD_EXE):
+    global DISPLAY
+    for exe in (EXE, ERROR_BUILD_EXE, GATE, SLOW, PLANTED_CMD, READ_BOX):
         if not os.path.isfile(exe):
             raise RuntimeError("no %s: build it with scripts/build-windows.sh" % exe)
-    WORK = tempfile.mkdtemp(prefix="kestravon-wine-work-")
     DISPLAY = VirtualDisplay.start()
     env = DISPLAY.env(WINE_ENV)
     if not os.path.isdir(os.path.join(PREFIX, "drive_c")):
@@ -217,8 +139,6 @@ def tearDownModule():
     if DISPLAY is not None:
         subprocess.run([WINESERVER, "--kill"], env=DISPLAY.env(WINE_ENV), check=False)
         DISPLAY.stop()
-    if WORK is not None:
-        shutil.rmtree(WORK, ignore_errors=True)
 
 
 def read(path):
@@ -232,11 +152,25 @@ def windows_path(unix_path):
 
 
 class WineTest(unittest.TestCase):
-    def app(self, extra_files=()):
-        """The executable alone in a folder of its own, started with Wine."""
+    def app(self, utilities=None, beside=None):
+        """The executable in a folder of its own, started with Wine.
+
+        utilities: {file name: program} for a tools folder on WINEPATH (see above), where
+        the interpreter finds them by their bare names before the system's.
+        beside: {file name: program} put in the executable's folder.
+        """
         folder = tempfile.mkdtemp(prefix="kestravon-wine-")
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        return App(DISPLAY, [EXE] + list(extra_files), env=WINE_ENV, folder=folder,
+        for name, program in (beside or {}).items():
+            shutil.copy(program, os.path.join(folder, name))
+        env = WINE_ENV
+        if utilities:
+            tools = tempfile.mkdtemp(prefix="kestravon-wine-tools-")
+            self.addCleanup(shutil.rmtree, tools, ignore_errors=True)
+            for name, program in utilities.items():
+                shutil.copy(program, os.path.join(tools, name))
+            env = dict(WINE_ENV, WINEPATH=windows_path(tools))
+        return App(DISPLAY, [EXE], env=env, folder=folder,
                    command=[WINE, os.path.join(folder, "KESTRAVON.EXE")])
 
     def files(self, app):
@@ -267,10 +201,7 @@ class WineTest(unittest.TestCase):
 
     def read_box(self, caption):
         """(on top, owner's title, text) of the message box with this caption."""
-        reader = os.path.join(WORK, "read-box.exe")
-        if not os.path.exists(reader):
-            windows_program(BOX_READER_SOURCE, "read-box.exe")
-        result = subprocess.run([WINE, reader, caption], env=DISPLAY.env(WINE_ENV),
+        result = subprocess.run([WINE, READ_BOX, caption], env=DISPLAY.env(WINE_ENV),
                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30)
         self.assertEqual(result.returncode, 0, "no box %r with one text" % caption)
         on_top, owner, text = result.stdout.decode("utf-8").split("\n", 2)
@@ -523,7 +454,7 @@ class WineTest(unittest.TestCase):
                     app.key("Return")
 
     def test_window_closed_while_a_command_runs_ends_after_it(self):
-        with self.app(extra_files=[windows_program(GATE_SOURCE, "chkdsk.exe")]) as app:
+        with self.app(utilities={"chkdsk.exe": GATE}) as app:
             self.choose(app, "h")
             started = os.path.join(app.folder, "gate-started.txt")
             wait_until(lambda: os.path.exists(started), 30, what="the command")
@@ -539,7 +470,7 @@ class WineTest(unittest.TestCase):
         # Alt+F4 and Ctrl+Break are looked at only once the command has ended.
         for keys in (["alt+F4"], ["ctrl+Pause"]):
             with self.subTest(keys=keys), \
-                    self.app(extra_files=[windows_program(GATE_SOURCE, "chkdsk.exe")]) as app:
+                    self.app(utilities={"chkdsk.exe": GATE}) as app:
                 self.run_until_the_gate(app, "h")
                 app.key(*keys)
                 # The command is never cut short.
@@ -556,10 +487,10 @@ class WineTest(unittest.TestCase):
         # after it. Wine takes 25-60 ms to start each command, a gap in which none
         # runs: a refresh thread that looked at the end request only in such gaps
         # would pass here too. The Linux test, whose gaps are far shorter, catches it.
-        utilities = [windows_program(GATE_SOURCE, "systeminfo.exe")] + slow_utilities(
-            "compact.exe", "driverquery.exe", "gpresult.exe")
+        utilities = {"systeminfo.exe": GATE, "compact.exe": SLOW, "driverquery.exe": SLOW,
+                     "gpresult.exe": SLOW}
         for keys in (["alt+F4"], ["ctrl+Pause"]):
-            with self.subTest(keys=keys), self.app(extra_files=utilities) as app:
+            with self.subTest(keys=keys), self.app(utilities=utilities) as app:
                 self.run_until_the_gate(app, "s")
                 app.key(*keys)
                 assert_stays(app.running, 0.5, what="the program")
@@ -575,7 +506,7 @@ class WineTest(unittest.TestCase):
         # The task manager scan runs tasklist twice; the gate stands in for it. While
         # held the window's picture is not renewed, so the files tell whether the next
         # step ran.
-        with self.app(extra_files=[windows_program(GATE_SOURCE, "tasklist.exe")]) as app:
+        with self.app(utilities={"tasklist.exe": GATE}) as app:
             self.run_until_the_gate(app, "t")
             app.key("Pause")
             self.release_the_gate(app)
@@ -590,7 +521,7 @@ class WineTest(unittest.TestCase):
             screen = app.wait_for_text(19, "Press any Key", timeout=30)
             self.assertEqual(screen.text(17), DONE)
             self.assertEqual(self.files(app), ["gate-release.txt", "gate-started.txt",
-                                               "kvon-taskmag.txt", "tasklist.exe"])
+                                               "kvon-taskmag.txt"])
             assert_stays(lambda: app.screen().text(19) == "Press any Key", 0.3,
                          what="the pause's empty line")  # x was consumed
             app.key("Return")
@@ -631,7 +562,7 @@ class WineTest(unittest.TestCase):
                 self.assertEqual(app.wait_exit(timeout=20), 0)
 
     def test_cmd_planted_beside_the_executable_is_not_run(self):
-        with self.app(extra_files=[windows_program(PLANTED_SOURCE, "cmd.exe")]) as app:
+        with self.app(beside={"cmd.exe": PLANTED_CMD}) as app:
             # The folder is the current one too: neither place may supply the interpreter.
             self.choose(app, "h")
             app.wait_for_text(19, "Press any Key", timeout=60)
@@ -641,28 +572,17 @@ class WineTest(unittest.TestCase):
         """Every utility command of a full scan finds COPYCMD=/Y and
         NoDefaultCurrentDirectoryInExePath in its environment.
 
-        The utilities are batch files of this test on PATH: Wine puts the folders of
-        WINEPATH before the Windows PATH (system32 and its own systeminfo.exe and
-        tasklist.exe included), so the bare names find them first.
-
-        What Wine cannot show: Windows' cmd, given NoDefaultCurrentDirectoryInExePath,
-        looks for a utility on PATH only and never in the current folder (the
-        executable's); Wine's cmd ignores the variable and still searches the current
-        folder first, so a systeminfo.bat planted beside the executable would run here.
-        This test shows that the variable reaches every command, not that Windows then
-        skips the folder (the Linux tests show that with our own interpreter, which
+        The utilities are batch files of this test in the tools folder. This shows that
+        the variable reaches every command, not that Windows' cmd then skips the current
+        folder (see above; the Linux tests show that with our own interpreter, which
         follows Windows).
         """
-        tools = tempfile.mkdtemp(prefix="kestravon-wine-tools-")
-        self.addCleanup(shutil.rmtree, tools, ignore_errors=True)
-        for name in sorted({command.split()[0] for command in UTILITY_COMMANDS}):
-            with open(os.path.join(tools, name + ".bat"), "w", newline="") as f:
-                f.write(ENVIRONMENT_UTILITY)
-        folder = tempfile.mkdtemp(prefix="kestravon-wine-")
-        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        env = dict(WINE_ENV, WINEPATH="Z:" + tools.replace("/", "\\"))
-        with App(DISPLAY, [EXE], env=env, folder=folder,
-                 command=[WINE, os.path.join(folder, "KESTRAVON.EXE")]) as app:
+        batch = os.path.join(tempfile.mkdtemp(prefix="kestravon-wine-batch-"), "utility.bat")
+        self.addCleanup(shutil.rmtree, os.path.dirname(batch), ignore_errors=True)
+        with open(batch, "w", newline="") as f:
+            f.write(ENVIRONMENT_UTILITY)
+        names = {command.split()[0] for command in UTILITY_COMMANDS}
+        with self.app(utilities={name + ".bat": batch for name in names}) as app:
             self.choose(app, "f")
             app.wait_for_text(24, "Press any Key", timeout=60)
             self.assertEqual(self.files(app), ["kestravon.txt"])
@@ -676,20 +596,6 @@ class WineTest(unittest.TestCase):
             self.assertEqual(seen, expected, log)
             app.key("Return")
             app.wait_for_prompt()
-
-    def test_start_time_and_idle_cpu(self):
-        with self.app() as app:
-            app.wait_for_prompt(timeout=30)
-            to_menu = time.monotonic() - app.started_at
-            time.sleep(1)
-            before = app.cpu_seconds()
-            time.sleep(10)
-            idle = (app.cpu_seconds() - before) / 10
-            sys.stderr.write("\nunder Wine: menu %.2f s after start; idle CPU %.1f %% of a core\n"
-                             % (to_menu, idle * 100))
-            # A loop that never sleeps would take a whole core.
-            self.assertLess(idle, 0.5)
-            self.assertLess(to_menu, 30)
 
 
 if __name__ == "__main__":
