@@ -370,6 +370,17 @@ class App:
         except TimeoutError:
             raise AssertionError("timed out waiting for %s; the screen was:\n%s" % (what, last[0]))
 
+    def wait_for_pixel(self, x, y, colour, timeout=10, what=None):
+        """Polls one pixel of the window until it shows the palette colour `colour`.
+        Cheaper than reading the whole screen back, so that a short-lived picture
+        (a blink phase) is not missed."""
+        def shown():
+            rgb = self.screenshot_rgb()
+            i = (y * WIDTH + x) * 3
+            return COLOUR_OF_RGB.get(rgb[i:i + 3], -1) == colour
+        wait_until(shown, timeout, interval=0.01,
+                   what=what or "pixel (%d, %d) in colour %d" % (x, y, colour))
+
     def wait_for_text(self, row, text, timeout=10):
         return self.wait_for(lambda s: s.text(row) == text, timeout,
                              what="row %d to read %r" % (row, text))
@@ -445,6 +456,27 @@ class Gate:
 
     def release(self):
         open(self.release_file, "w").close()
+
+
+class ForeignStartFolder:
+    """The folder a program is started from, holding a file of the kind the scans join
+    and delete: a program that ran its commands there instead of in its own folder
+    would leave its marks."""
+
+    VICTIM = "victim.$tmp"
+    VICTIM_TEXT = "a file of the folder the program was started from\n"
+
+    def __init__(self, test, prefix="kestravon-other-"):
+        self.test = test
+        self.path = tempfile.mkdtemp(prefix=prefix)
+        test.addCleanup(shutil.rmtree, self.path, ignore_errors=True)
+        with open(os.path.join(self.path, self.VICTIM), "w") as f:
+            f.write(self.VICTIM_TEXT)
+
+    def assert_untouched(self):
+        self.test.assertEqual(os.listdir(self.path), [self.VICTIM])
+        with open(os.path.join(self.path, self.VICTIM)) as f:
+            self.test.assertEqual(f.read(), self.VICTIM_TEXT)
 
 
 class DisplayTestCase(unittest.TestCase):

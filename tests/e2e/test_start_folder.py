@@ -8,11 +8,9 @@ import shutil
 import tempfile
 import unittest
 
-from harness import App, DisplayTestCase, linux_program, stand_in_utilities
+from harness import App, DisplayTestCase, ForeignStartFolder, linux_program, stand_in_utilities
 
 FOREIGN_NAME = "Пример 例 folder"
-VICTIM = "victim.$tmp"
-VICTIM_TEXT = "a file of the folder the program was started from\n"
 
 
 def read(path):
@@ -58,39 +56,26 @@ def deep_folder(base, longer_than):
 
 
 class StartFolderTest(DisplayTestCase):
-    def other_folder(self):
-        """The folder the program is started from, holding a file of the kind the scans
-        join and delete."""
-        other = tempfile.mkdtemp(prefix="kestravon-other-")
-        self.addCleanup(shutil.rmtree, other, ignore_errors=True)
-        with open(os.path.join(other, VICTIM), "w") as f:
-            f.write(VICTIM_TEXT)
-        return other
-
-    def assert_untouched(self, other):
-        self.assertEqual(os.listdir(other), [VICTIM])
-        self.assertEqual(read(os.path.join(other, VICTIM)), VICTIM_TEXT)
-
     def test_scan_results_land_beside_the_executable(self):
-        other = self.other_folder()
+        other = ForeignStartFolder(self)
         base = tempfile.mkdtemp(prefix="kestravon-e2e-")
         self.addCleanup(shutil.rmtree, base, ignore_errors=True)
         tools = stand_in_utilities(os.path.join(base, "tools"))
         folder = os.path.join(base, FOREIGN_NAME)
         os.mkdir(folder)
         with App(self.display, linux_program(), path_dirs=[tools], folder=folder,
-                 cwd=other) as app:
+                 cwd=other.path) as app:
             app.wait_for_prompt()
             app.type("s")
             app.key("Return")
             app.wait_for_text(19, "Press any Key", timeout=30)
             self.assertEqual(sorted(os.listdir(folder)), ["cmd", "kestravon", "kvon-sysinfo.txt"])
             self.assertIn("systeminfo called with", read(os.path.join(folder, "kvon-sysinfo.txt")))
-            self.assertNotIn(VICTIM_TEXT, read(os.path.join(folder, "kvon-sysinfo.txt")))
-        self.assert_untouched(other)
+            self.assertNotIn(other.VICTIM_TEXT, read(os.path.join(folder, "kvon-sysinfo.txt")))
+        other.assert_untouched()
 
     def test_folder_too_long_to_enter_ends_with_1_and_runs_nothing(self):
-        other = self.other_folder()
+        other = ForeignStartFolder(self)
         base = tempfile.mkdtemp(prefix="kestravon-e2e-")
         self.addCleanup(shutil.rmtree, base, ignore_errors=True)
         fd, short = deep_folder(base, 4096)
@@ -105,7 +90,7 @@ class StartFolderTest(DisplayTestCase):
         finally:
             os.close(fd)
         with App(self.display, [], command=[os.path.join(short, "kestravon")], folder=base,
-                 cwd=other) as app:
+                 cwd=other.path) as app:
             self.assertEqual(app.wait_exit(), 1)
             # Without the lines of a sanitizer's runtime, which cannot read the path either.
             log = "".join(line for line in app.log().splitlines(True)
@@ -113,7 +98,7 @@ class StartFolderTest(DisplayTestCase):
             self.assertRegex(log, r"\Akestravon: cannot find the folder that holds the program "
                                   r"\(File name too long\); copy it to a folder on a local drive "
                                   r"and start it there\n\Z")
-        self.assert_untouched(other)
+        other.assert_untouched()
 
 
 if __name__ == "__main__":

@@ -65,10 +65,10 @@ class WindowTest(DisplayTestCase):
             app.wait_for_prompt()
             # First cycle: the cell is still blank from the start-up clear, grey on black.
             for colour in (7, 0, 7):
-                app.wait_for(lambda s: s.pixel(21 * 8, 14 * 16 + 14) == colour, 3,
-                             what="the cursor pixel in colour %d" % colour)
+                app.wait_for_pixel(21 * 8, 14 * 16 + 14, colour, 3,
+                                   what="the cursor pixel in colour %d" % colour)
             app.key("Return")  # the next cycle clears in white on black
-            app.wait_for(lambda s: s.pixel(21 * 8, 14 * 16 + 14) == 15, 3, what="a white cursor")
+            app.wait_for_pixel(21 * 8, 14 * 16 + 14, 15, 3, what="a white cursor")
 
     def test_lines_that_are_no_choice_redraw_the_menu(self):
         with self.app() as app:

@@ -55,8 +55,8 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import (App, HEIGHT, TITLE, VirtualDisplay, WIDTH, assert_stays, build_path,
-                     read_png_rgb, wait_until)
+from harness import (App, ForeignStartFolder, HEIGHT, TITLE, VirtualDisplay, WIDTH, assert_stays,
+                     build_path, read_png_rgb, wait_until)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINDOWS_BUILD_DIR = os.environ.get("KESTRAVON_WINDOWS_BUILD_DIR",
@@ -105,8 +105,6 @@ ENVIRONMENT_UTILITY = (
 # Start-up: the folder it is started from holds a file of the kind the scans join and delete.
 FOREIGN_NAME = "Пример 例 folder"
 LONGEST_FOLDER = 242  # characters; with a separator and "kvon-sysinfo.txt", 259
-VICTIM = "victim.$tmp"
-VICTIM_TEXT = "a file of the folder the program was started from\n"
 REFUSAL_CAPTION = "KESTRAVON"
 REFUSAL_TEXT = ("KESTRAVON cannot run its scans in the folder that holds it:\n%s\n\n"
                 "Copy KESTRAVON.EXE to a folder on a local drive and start it there.")
@@ -246,20 +244,6 @@ class WineTest(unittest.TestCase):
         out = DISPLAY.run(["xdotool", "getwindowgeometry", str(app.window)]).stdout.decode()
         return re.search(r"Geometry: (\d+x\d+)", out).group(1)
 
-    def other_folder(self):
-        """The folder the program is started from, holding a file of the kind the scans
-        join and delete."""
-        other = tempfile.mkdtemp(prefix="kestravon-wine-other-")
-        self.addCleanup(shutil.rmtree, other, ignore_errors=True)
-        with open(os.path.join(other, VICTIM), "w") as f:
-            f.write(VICTIM_TEXT)
-        return other
-
-    def assert_untouched(self, other):
-        self.assertEqual(os.listdir(other), [VICTIM])
-        with open(os.path.join(other, VICTIM)) as f:
-            self.assertEqual(f.read(), VICTIM_TEXT)
-
     def foreign_folder(self, length):
         """A new folder whose Windows path has `length` characters; the first of its own
         names has Cyrillic and Japanese characters and blanks."""
@@ -298,14 +282,14 @@ class WineTest(unittest.TestCase):
         self.type_into_box(box, "Return")
         self.assertEqual(app.wait_exit(timeout=20), 1)
         self.assertEqual(self.files(app), [])
-        self.assert_untouched(other)
+        other.assert_untouched()
 
     def test_scans_run_beside_the_executable_in_a_foreign_named_folder(self):
         # The longest folder the scans can write in, named outside the ANSI code page,
         # and the program started from another folder.
         folder = self.foreign_folder(LONGEST_FOLDER)
-        other = self.other_folder()
-        with App(DISPLAY, [EXE], env=WINE_ENV, folder=folder, cwd=other,
+        other = ForeignStartFolder(self, prefix="kestravon-wine-other-")
+        with App(DISPLAY, [EXE], env=WINE_ENV, folder=folder, cwd=other.path,
                  command=[WINE, os.path.join(folder, "KESTRAVON.EXE")]) as app:
             self.choose(app, "s")
             app.wait_for_text(19, "Press any Key", timeout=60)
@@ -313,13 +297,13 @@ class WineTest(unittest.TestCase):
             # `vol`, the interpreter's own, ran there; the other folder's file was not joined.
             log = read(os.path.join(folder, "kvon-sysinfo.txt"))
             self.assertIn("Volume", log)
-            self.assertNotIn(VICTIM_TEXT.strip(), log)
-        self.assert_untouched(other)
+            self.assertNotIn(other.VICTIM_TEXT.strip(), log)
+        other.assert_untouched()
 
     def test_folder_too_long_for_the_interpreter_ends_with_1_before_any_command(self):
         folder = self.foreign_folder(LONGEST_FOLDER + 1)
-        other = self.other_folder()
-        with App(DISPLAY, [EXE], env=WINE_ENV, folder=folder, cwd=other,
+        other = ForeignStartFolder(self, prefix="kestravon-wine-other-")
+        with App(DISPLAY, [EXE], env=WINE_ENV, folder=folder, cwd=other.path,
                  command=[WINE, os.path.join(folder, "KESTRAVON.EXE")]) as app:
             self.assert_refused(app, other, windows_path(folder))
 
@@ -331,8 +315,8 @@ class WineTest(unittest.TestCase):
         os.makedirs(server_folder)
         self.addCleanup(shutil.rmtree, server_folder, ignore_errors=True)
         os.symlink(share, os.path.join(server_folder, "share"))
-        other = self.other_folder()
-        with App(DISPLAY, [EXE], env=WINE_ENV, folder=share, cwd=other,
+        other = ForeignStartFolder(self, prefix="kestravon-wine-other-")
+        with App(DISPLAY, [EXE], env=WINE_ENV, folder=share, cwd=other.path,
                  command=[WINE, "\\\\%s\\share\\KESTRAVON.EXE" % server]) as app:
             # Wine's name of the share (see above).
             self.assert_refused(app, other, "UNC\\%s\\share" % server)
