@@ -188,14 +188,17 @@ class WineTest(unittest.TestCase):
         return App(DISPLAY, [ERROR_BUILD_EXE], env=WINE_ENV, folder=folder,
                    command=[WINE, os.path.join(folder, os.path.basename(ERROR_BUILD_EXE))])
 
-    def error_box(self, app):
-        """Waits for the error box; returns its X window."""
+    def message_box(self, app, caption):
+        """Waits for the program's message box with this caption; returns its X window."""
         def found():
             if not app.running():
-                raise AssertionError("the program ended (%s) before the error box: %s"
-                                     % (app.process.returncode, app.log()))
-            return DISPLAY.windows(ERROR_CAPTION)
-        return wait_until(found, 30, what="the error box")[0]
+                raise AssertionError("the program ended (%s) before the box %r: %s"
+                                     % (app.process.returncode, caption, app.log()))
+            return DISPLAY.windows(caption)
+        return wait_until(found, 30, what="the box " + caption)[0]
+
+    def error_box(self, app):
+        return self.message_box(app, ERROR_CAPTION)
 
     def read_box(self, caption):
         """(on top, owner's title, text) of the message box with this caption."""
@@ -262,19 +265,10 @@ class WineTest(unittest.TestCase):
         self.assertEqual(len(windows_path(folder)), length)
         return folder
 
-    def refusal_box(self, app):
-        """Waits for the box that says the folder cannot serve; returns its X window."""
-        def found():
-            if not app.running():
-                raise AssertionError("the program ended (%s) before the box: %s"
-                                     % (app.process.returncode, app.log()))
-            return DISPLAY.windows(REFUSAL_CAPTION)
-        return wait_until(found, 30, what="the box")[0]
-
     def assert_refused(self, app, other, folder_in_text):
         """The box names the folder, the program shows no window and ends with 1 once
         the box is answered, and no command has run in either folder."""
-        box = self.refusal_box(app)
+        box = self.message_box(app, REFUSAL_CAPTION)
         on_top, owner, text = self.read_box(REFUSAL_CAPTION)
         self.assertEqual(text, REFUSAL_TEXT % folder_in_text)
         self.assertEqual((on_top, owner), (True, ""))
