@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -355,6 +356,44 @@ TEST_F(Interpreter, RedirectionAndJoinTakeOnlyRegularFilesNeverThroughALink) {
   EXPECT_FALSE(exists(side_ + "/created.txt"));
   for (const char* link : {"log_02.$tmp", "log_03.$tmp", "linked.txt"}) {
     EXPECT_TRUE(is_link(link)) << link;
+  }
+}
+
+TEST_F(Interpreter, ReadOnlyTargetsAreRefusedAndLeftWhole) {
+  // As on Windows, whoever runs the interpreter: a read-only file (one its owner may
+  // not write, the rule del follows) is neither redirected into nor copied onto, and
+  // a refused redirection runs nothing.
+  write_script(bin_ + "/systeminfo", "echo ran > " + side_ + "/ran; echo report");
+  const std::string none_copied = "        0 file(s) copied.\n";
+  struct Case {
+    std::string command;
+    std::string target;
+    mode_t mode;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"systeminfo > log_01.$tmp", "log_01.$tmp", 0444, ""},
+      {"systeminfo > log_01.$tmp", "log_01.$tmp", 0464, ""},  // writable by others only
+      {"copy *.$tmp kestravon.txt", "kestravon.txt", 0444, none_copied},
+      {"copy *.$tmp 0-result.$tmp", "0-result.$tmp", 0444, none_copied},
+      {"copy log_02.$tmp r.txt", "r.txt", 0444, none_copied},
+  };
+  for (const Case& c : cases) {
+    clear_work();
+    std::remove((side_ + "/ran").c_str());
+    write_file("log_02.$tmp", "two\n");
+    write_file(c.target, "kept\n");
+    ASSERT_EQ(chmod(c.target.c_str(), c.mode), 0);
+    const std::string what = c.command + " onto " + c.target;
+    const Result r = run_cmd("/c  " + c.command);
+    EXPECT_NE(r.status, 0) << what;
+    EXPECT_EQ(r.err, "Access is denied.\n") << what;
+    EXPECT_EQ(r.out, c.out) << what;
+    EXPECT_EQ(read_file(c.target), "kept\n") << what;
+    EXPECT_FALSE(exists(side_ + "/ran")) << what;
+    std::vector<std::string> expected{"log_02.$tmp", c.target};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(work_files(), expected) << what;
   }
 }
 

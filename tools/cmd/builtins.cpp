@@ -158,8 +158,7 @@ int del_command(const Arguments& args) {
       // A read-only file stays, as on Windows. Its permissions are checked here,
       // since the owner of the folder (or root) could unlink it anyway.
       struct stat info;
-      const bool read_only =
-          lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
+      const bool read_only = lstat(name.c_str(), &info) == 0 && is_read_only(info);
       if (read_only || unlink(name.c_str()) != 0) {
         std::fprintf(stderr, "%s/%s\nAccess is denied.\n", current_folder().c_str(), name.c_str());
         status = 1;

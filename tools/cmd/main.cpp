@@ -33,8 +33,8 @@ bool fill_closed_standard_streams() {
   return true;
 }
 
-// Sends standard output into `file`, created or emptied. Only a regular file is
-// written, never through a symbolic link.
+// Sends standard output into `file`, created or emptied. Only a regular file that is
+// not read-only is written, never through a symbolic link.
 bool redirect_output(const std::string& file) {
   std::fflush(stdout);
   const int fd =
