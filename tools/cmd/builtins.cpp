@@ -92,7 +92,8 @@ int copy_command(const Arguments& args) {
   // A source with a wildcard joins the files it matches as text; a source that names
   // one file copies it whole.
   const bool joining = args[0].find_first_of("*?") != std::string::npos;
-  const std::string& target = args[1];
+  // A target that exists under another case is written under its own name.
+  const std::string target = existing_name(args[1]);
   struct stat target_info;
   const bool target_exists = lstat(target.c_str(), &target_info) == 0;
 
