@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -342,6 +343,12 @@ TEST_F(Interpreter, RedirectionAndJoinTakeOnlyRegularFilesNeverThroughALink) {
       {"/c  vol > log_03.$tmp", false, ""},
       {"/c  copy *.$tmp fifo.txt", false, "        0 file(s) copied.\n"},
       {"/c  copy *.$tmp linked.txt", false, "        0 file(s) copied.\n"},
+      // Found in the other case, they are still what they are.
+      {"/c  vol > LOG_01.$TMP", false, ""},
+      {"/c  vol > Log_02.$Tmp", false, ""},
+      {"/c  vol > LOG_03.$TMP", false, ""},
+      {"/c  copy *.$tmp FIFO.TXT", false, "        0 file(s) copied.\n"},
+      {"/c  copy *.$tmp LINKED.TXT", false, "        0 file(s) copied.\n"},
   };
   for (const Case& c : cases) {
     const Bounded r = run_bounded(c.rest);
@@ -355,6 +362,102 @@ TEST_F(Interpreter, RedirectionAndJoinTakeOnlyRegularFilesNeverThroughALink) {
   EXPECT_FALSE(exists(side_ + "/created.txt"));
   for (const char* link : {"log_02.$tmp", "log_03.$tmp", "linked.txt"}) {
     EXPECT_TRUE(is_link(link)) << link;
+  }
+  EXPECT_EQ(work_files(),
+            (std::vector<std::string>{"fifo.txt", "kestravon.txt", "linked.txt", "log_01.$tmp",
+                                      "log_02.$tmp", "log_03.$tmp", "log_04.$tmp"}));
+}
+
+TEST_F(Interpreter, RedirectionAndCopyWriteIntoATargetNamedInAnotherCase) {
+  // Names are case-blind, as on Windows: a target that exists under another case is
+  // written and keeps its name, and no second file is made beside it. Where names
+  // differ only in case (never on Windows), the exact name wins, and otherwise the
+  // first in byte order.
+  add_utility("systeminfo");
+  const std::string report = "systeminfo called with: \n";
+  const std::string z = "\x1A";
+  using Files = std::vector<std::pair<std::string, std::string>>;  // in byte order
+  struct Case {
+    const char* what;
+    Files before;
+    std::string command;
+    Files after;
+  };
+  const Case cases[] = {
+      {"redirection",
+       {{"LOG_01.$TMP", "stale\n"}},
+       "systeminfo > log_01.$tmp",
+       {{"LOG_01.$TMP", report}}},
+      {"join",
+       {{"KESTRAVON.TXT", "an earlier log\n"}, {"log_01.$tmp", "one\n"}},
+       "copy *.$tmp kestravon.txt",
+       {{"KESTRAVON.TXT", "one\n" + z}, {"log_01.$tmp", "one\n"}}},
+      {"join into a target of its own pattern",
+       {{"0-RESULT.$TMP", "old result\n"}, {"a.$tmp", "a\n"}},
+       "copy *.$tmp 0-result.$tmp",
+       {{"0-RESULT.$TMP", "a\n" + z}, {"a.$tmp", "a\n"}}},
+      {"copy of one file",
+       {{"R.TXT", "old\n"}, {"only.$tmp", "new\n"}},
+       "copy only.$tmp r.txt",
+       {{"R.TXT", "new\n"}, {"only.$tmp", "new\n"}}},
+      {"exact name first",
+       {{"LOG_01.$TMP", "upper\n"}, {"log_01.$tmp", "lower\n"}},
+       "systeminfo > log_01.$tmp",
+       {{"LOG_01.$TMP", "upper\n"}, {"log_01.$tmp", report}}},
+      {"else the first in byte order",
+       {{"LOG_01.$TMP", "upper\n"}, {"Log_01.$tmp", "mixed\n"}},
+       "systeminfo > log_01.$tmp",
+       {{"LOG_01.$TMP", report}, {"Log_01.$tmp", "mixed\n"}}},
+  };
+  for (const Case& c : cases) {
+    clear_work();
+    for (const auto& [name, content] : c.before) write_file(name, content);
+    const Result r = run_cmd("/c  " + c.command);
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(r.err, "") << c.what;
+    Files after;
+    for (const std::string& name : work_files()) after.emplace_back(name, read_file(name));
+    EXPECT_EQ(after, c.after) << c.what;
+  }
+}
+
+TEST_F(Interpreter, ReadOnlyTargetsAreRefusedAndLeftWhole) {
+  // As on Windows, whoever runs the interpreter: a read-only file (one its owner may
+  // not write, the rule del follows) is neither redirected into nor copied onto, and
+  // a refused redirection runs nothing.
+  write_script(bin_ + "/systeminfo", "echo ran > " + side_ + "/ran; echo report");
+  const std::string none_copied = "        0 file(s) copied.\n";
+  struct Case {
+    std::string command;
+    std::string target;
+    mode_t mode;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"systeminfo > log_01.$tmp", "log_01.$tmp", 0444, ""},
+      {"systeminfo > log_01.$tmp", "log_01.$tmp", 0464, ""},  // writable by others only
+      {"systeminfo > log_01.$tmp", "LOG_01.$TMP", 0444, ""},
+      {"copy *.$tmp kestravon.txt", "kestravon.txt", 0444, none_copied},
+      {"copy *.$tmp kestravon.txt", "KESTRAVON.TXT", 0444, none_copied},
+      {"copy *.$tmp 0-result.$tmp", "0-result.$tmp", 0444, none_copied},
+      {"copy log_02.$tmp r.txt", "r.txt", 0444, none_copied},
+  };
+  for (const Case& c : cases) {
+    clear_work();
+    std::remove((side_ + "/ran").c_str());
+    write_file("log_02.$tmp", "two\n");
+    write_file(c.target, "kept\n");
+    ASSERT_EQ(chmod(c.target.c_str(), c.mode), 0);
+    const std::string what = c.command + " onto " + c.target;
+    const Result r = run_cmd("/c  " + c.command);
+    EXPECT_NE(r.status, 0) << what;
+    EXPECT_EQ(r.err, "Access is denied.\n") << what;
+    EXPECT_EQ(r.out, c.out) << what;
+    EXPECT_EQ(read_file(c.target), "kept\n") << what;
+    EXPECT_FALSE(exists(side_ + "/ran")) << what;
+    std::vector<std::string> expected{"log_02.$tmp", c.target};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(work_files(), expected) << what;
   }
 }
 

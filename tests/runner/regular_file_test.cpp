@@ -28,6 +28,8 @@ TEST_F(RegularFile, OpensOnlyRegularFilesNeverThroughALink) {
   const int fifo = open("fifo.txt", O_RDWR | O_CLOEXEC);
   ASSERT_GE(fifo, 0);
   mkdir("folder.txt", 0755);
+  write_file("read-only.txt", "kept\n");
+  chmod("read-only.txt", 0444);
   struct Case {
     const char* name;
     OpenFor purpose;
@@ -43,6 +45,7 @@ TEST_F(RegularFile, OpensOnlyRegularFilesNeverThroughALink) {
       {"dangling.txt", OpenFor::writing_from_empty, ELOOP},
       {"fifo.txt", OpenFor::writing_from_empty, EACCES},
       {"folder.txt", OpenFor::writing_from_empty, EISDIR},
+      {"read-only.txt", OpenFor::writing_from_empty, EACCES},
       {"file.txt", OpenFor::writing_from_empty, 0},
       {"new.txt", OpenFor::writing_from_empty, 0},
   };
@@ -66,6 +69,7 @@ TEST_F(RegularFile, OpensOnlyRegularFilesNeverThroughALink) {
   }
   close(fifo);
   EXPECT_EQ(read_file(side_ + "/outside.txt"), "outside\n");
+  EXPECT_EQ(read_file("read-only.txt"), "kept\n");
   EXPECT_FALSE(exists(side_ + "/created.txt"));
 }
 

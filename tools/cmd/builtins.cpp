@@ -92,7 +92,8 @@ int copy_command(const Arguments& args) {
   // A source with a wildcard joins the files it matches as text; a source that names
   // one file copies it whole.
   const bool joining = args[0].find_first_of("*?") != std::string::npos;
-  const std::string& target = args[1];
+  // A target that exists under another case is written under its own name.
+  const std::string target = existing_name(args[1]);
   struct stat target_info;
   const bool target_exists = lstat(target.c_str(), &target_info) == 0;
 
@@ -158,8 +159,7 @@ int del_command(const Arguments& args) {
       // A read-only file stays, as on Windows. Its permissions are checked here,
       // since the owner of the folder (or root) could unlink it anyway.
       struct stat info;
-      const bool read_only =
-          lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
+      const bool read_only = lstat(name.c_str(), &info) == 0 && is_read_only(info);
       if (read_only || unlink(name.c_str()) != 0) {
         std::fprintf(stderr, "%s/%s\nAccess is denied.\n", current_folder().c_str(), name.c_str());
         status = 1;

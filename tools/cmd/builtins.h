@@ -18,7 +18,9 @@ Builtin find_builtin(std::string_view word);
 // copy <source> <target>: joins every regular file of the folder matching the source
 // pattern, in name order and without the target itself, into the target: as text
 // (each up to its first Ctrl+Z, one Ctrl+Z at the end) when the source has a
-// wildcard, whole otherwise. Symbolic links are neither read nor written through.
+// wildcard, whole otherwise. A target that exists under another case is written
+// under its own name; a read-only target is refused and left whole. Symbolic links
+// are neither read nor written through.
 int copy_command(const Arguments& args);
 // del [/q] <pattern>...: deletes the matching files and symbolic links of the folder,
 // without asking; read-only files stay.

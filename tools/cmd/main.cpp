@@ -14,6 +14,7 @@
 #include "tools/cmd/command_line.h"
 #include "tools/cmd/regular_file.h"
 #include "tools/cmd/run_program.h"
+#include "tools/cmd/wildcard.h"
 
 namespace {
 
@@ -33,12 +34,13 @@ bool fill_closed_standard_streams() {
   return true;
 }
 
-// Sends standard output into `file`, created or emptied. Only a regular file is
-// written, never through a symbolic link.
+// Sends standard output into `file`, created or emptied; a file that exists under
+// another case is written under its own name. Only a regular file that is not
+// read-only is written, never through a symbolic link.
 bool redirect_output(const std::string& file) {
   std::fflush(stdout);
-  const int fd =
-      kestravon::cmd::open_regular_file(file, kestravon::cmd::OpenFor::writing_from_empty);
+  const int fd = kestravon::cmd::open_regular_file(kestravon::cmd::existing_name(file),
+                                                   kestravon::cmd::OpenFor::writing_from_empty);
   if (fd < 0) {
     std::fputs(errno == ENOENT || errno == ENOTDIR ? "The system cannot find the path specified.\n"
                                                    : "Access is denied.\n",

@@ -7,6 +7,10 @@
 
 namespace kestravon::cmd {
 
+bool is_read_only(const struct stat& info) {
+  return S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
+}
+
 int open_regular_file(const std::string& name, OpenFor purpose) {
   const int access = purpose == OpenFor::reading ? O_RDONLY : O_WRONLY | O_CREAT;
   // O_NONBLOCK: opening a FIFO must not wait for its other end before it is refused.
@@ -16,7 +20,8 @@ int open_regular_file(const std::string& name, OpenFor purpose) {
   struct stat info;
   if (fstat(fd, &info) != 0) {
     error = errno;
-  } else if (!S_ISREG(info.st_mode)) {
+  } else if (!S_ISREG(info.st_mode) ||
+             (purpose == OpenFor::writing_from_empty && is_read_only(info))) {
     error = EACCES;
   } else if (purpose == OpenFor::writing_from_empty && ftruncate(fd, 0) != 0) {
     error = errno;

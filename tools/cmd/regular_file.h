@@ -4,17 +4,27 @@
 // waiting for a reader or writer at its other end.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace kestravon::cmd {
 
+// A read-only file, as Windows has them: a regular file that its owner may not
+// write. The permission bits decide, not an attempt to write, since root may write
+// any file; Windows neither writes nor deletes such a file.
+bool is_read_only(const struct stat& info);
+
 enum class OpenFor {
   reading,
-  writing_from_empty,  // created when missing, emptied once known to be a regular file
+  // Created when missing, emptied once known to be a regular file that is not
+  // read-only.
+  writing_from_empty,
 };
 
 // The open descriptor (blocking, close-on-exec), or -1 with errno set: ELOOP for a
-// symbolic link, EACCES for anything else that is not a regular file.
+// symbolic link, EACCES for anything else that is not a regular file and for a
+// read-only file opened for writing.
 int open_regular_file(const std::string& name, OpenFor purpose);
 
 }  // namespace kestravon::cmd
