@@ -22,7 +22,7 @@ const char* error_message(unsigned number) {
   }
 }
 
-Runtime::Runtime() : runner_(requests.command_running, default_interpreter()) {}
+Runtime::Runtime() : runner_(requests, default_interpreter()) {}
 
 void Runtime::set_window_title(std::string_view title) {
   window_title.set(title);
@@ -53,13 +53,7 @@ void Runtime::run_hidden(std::string_view command_line, int mode) {
     raise_error(kErrorIllegalFunctionCall);
     return;
   }
-  requests.commands_started.fetch_add(1);
   runner_.run_hidden(command_line, mode);
-  // Alt+F4 or Ctrl+Break pressed while the command ran end the program at this
-  // step's boundary. The refresh thread looks at them only every 64 ms while a
-  // command runs, and the next command would start long before that: this step
-  // waits until it has seen them and begun the orderly exit.
-  while (requests.end.load() && !requests.stop.load()) sleep_for_ms(kHoldPollMilliseconds);
 }
 
 bool Runtime::event_flag() const {

@@ -445,11 +445,12 @@ def stand_in_utilities(folder, names=("systeminfo", "compact", "driverquery", "g
 class Gate:
     """A stand-in utility that signals when it starts and waits until it is released."""
 
-    def __init__(self, folder, name):
+    def __init__(self, folder, name, poll=0.02):
         self.started = os.path.join(folder, name + ".started")
         self.release_file = os.path.join(folder, name + ".release")
-        self.body = ('touch "%s"\nwhile [ ! -e "%s" ]; do sleep 0.02; done\n'
-                     'echo "%s called with: $*"' % (self.started, self.release_file, name))
+        self.wait = 'touch "%s"\nwhile [ ! -e "%s" ]; do sleep %s; done\n' % (
+            self.started, self.release_file, poll)
+        self.body = self.wait + 'echo "%s called with: $*"' % name
 
     def wait_started(self, timeout=20):
         wait_until(lambda: os.path.exists(self.started), timeout, what="the slow command")
