@@ -76,11 +76,10 @@ void Runtime::show_error_box(unsigned step, unsigned include_line, const char* i
     const unsigned line = include_line != 0 ? include_line : step;
     const char* where = include_line != 0 && include_file ? include_file : "main module";
     const char* message = error_message(error);
-    const int n =
-        std::snprintf(nullptr, 0, "Line: %u (in %s)\n%s%s", line, where, message, "\nContinue?");
+    constexpr const char* kFormat = "Line: %u (in %s)\n%s%s";
+    const int n = std::snprintf(nullptr, 0, kFormat, line, where, message, "\nContinue?");
     text.resize(static_cast<std::size_t>(n) + 1);
-    std::snprintf(&text[0], text.size(), "Line: %u (in %s)\n%s%s", line, where, message,
-                  "\nContinue?");
+    std::snprintf(&text[0], text.size(), kFormat, line, where, message, "\nContinue?");
     text.resize(static_cast<std::size_t>(n));
     caption = "Unhandled Error #" + std::to_string(error);
   } catch (const std::bad_alloc&) {
