@@ -10,6 +10,21 @@
 
 namespace kestravon::command_process {
 
+// What every command finds in its environment, on every system:
+// - COPYCMD=/Y: the join's `copy` replaces an existing result file. Run by `cmd /c`,
+//   Windows' copy asks before it overwrites a file unless COPYCMD says /Y, and a
+//   hidden command that waits for an answer would never end.
+// - NoDefaultCurrentDirectoryInExePath: `cmd` looks for a utility in the current
+//   folder, the executable's, before PATH unless this variable exists (whatever its
+//   value): a systeminfo.bat planted beside the executable would otherwise run,
+//   with the user's rights, in place of the system's utility.
+struct CommandVariable {
+  const char* name;
+  const char* value;
+};
+inline constexpr CommandVariable kCommandVariables[] = {
+    {"COPYCMD", "/Y"}, {"NoDefaultCurrentDirectoryInExePath", "1"}};
+
 // A started process; kNone when nothing could be started.
 using Process = std::intptr_t;
 constexpr Process kNone = 0;

@@ -1,5 +1,7 @@
 #include "platform/command_runner.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "platform/command_process.h"
@@ -7,22 +9,31 @@
 
 namespace kestravon {
 
-CommandRunner::CommandRunner(std::atomic<bool>& command_running, std::string interpreter)
-    : command_running_(command_running), interpreter_(std::move(interpreter)) {}
+namespace {
+
+constexpr auto kEndingPoll = std::chrono::milliseconds(10);
+
+}  // namespace
+
+CommandRunner::CommandRunner(Requests& requests, std::string interpreter)
+    : requests_(requests), interpreter_(std::move(interpreter)) {}
 
 void CommandRunner::run_hidden(std::string_view command_line, int mode) {
+  if (!may_start()) return;
   if (!probed_) {
     // Once per run: can the interpreter be started at all? Its answer holds for
     // the rest of the run, whatever it is.
     probed_ = true;
     command_process::before_first_command();
     interpreter_present_ = !interpreter_.empty() && command_process::probe(interpreter_);
+    // The check is no command: the end keys and the close are looked at while it runs.
+    if (!may_start()) return;
   }
 
   command_process::Process process = command_process::kNone;
   if (interpreter_present_) {
-    // The first word names the interpreter, which is started by its full path;
-    // everything after the first blank, every further blank kept, is its parameters.
+    // The interpreter is started by its full path; everything after the line's
+    // first blank, every further blank kept, is its parameters.
     const std::size_t blank = command_line.find(' ');
     const std::string parameters = blank == std::string_view::npos
                                        ? std::string()
@@ -39,9 +50,30 @@ void CommandRunner::run_hidden(std::string_view command_line, int mode) {
     command_process::let_go(process);
     return;
   }
-  command_running_.store(true);
+  // The count first: a command that the refresh thread sees running is this one or
+  // a later one, so a changed count tells it that one has ended in between.
+  requests_.commands_started.fetch_add(1);
+  requests_.command_running.store(true);
   command_process::wait_for_end(process);
-  command_running_.store(false);
+  requests_.command_running.store(false);
+  // A close, Alt+F4 or Ctrl+Break during the command ends the program at this
+  // step's boundary. While a command runs the refresh thread looks only every
+  // 64 ms, and the next step would run long before that.
+  await_exit_if_ending();
+}
+
+// A program that has begun its exit starts no new process.
+bool CommandRunner::may_start() const {
+  await_exit_if_ending();
+  return !requests_.stop.load();
+}
+
+// Waits while an end request or a close stands until the refresh thread has begun
+// the orderly exit, which it does within one pass once no command runs. Without
+// this a command could start in the gap between two of its looks.
+void CommandRunner::await_exit_if_ending() const {
+  while ((requests_.end.load() || requests_.close.load()) && !requests_.stop.load())
+    std::this_thread::sleep_for(kEndingPoll);
 }
 
 }  // namespace kestravon

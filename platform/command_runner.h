@@ -3,25 +3,31 @@
 // collected and a failure to start is not reported.
 #pragma once
 
-#include <atomic>
 #include <string>
 #include <string_view>
+
+#include "platform/requests.h"
 
 namespace kestravon {
 
 class CommandRunner {
  public:
-  // `command_running` is raised while the driver thread waits for a command.
-  // `interpreter` is the full path of the command interpreter.
-  CommandRunner(std::atomic<bool>& command_running, std::string interpreter);
+  // `requests`: while the driver thread waits for a command the runner counts it
+  // and raises command running, and once the program has begun to end it starts
+  // nothing more. `interpreter` is the full path of the command interpreter.
+  CommandRunner(Requests& requests, std::string interpreter);
 
-  // `mode`: kRunHidden and/or kRunNoWait (platform.h). The first word of the line
-  // names the program (always the interpreter `cmd`); the rest of the line after
-  // its first blank, every further blank kept, is handed over as its parameters.
+  // `mode`: kRunHidden and/or kRunNoWait (platform.h). The line's first word is
+  // always `cmd`: the interpreter is started by its full path, never looked up by
+  // that word, and the rest of the line after its first blank, every further blank
+  // kept, is handed over as its parameters.
   void run_hidden(std::string_view command_line, int mode);
 
  private:
-  std::atomic<bool>& command_running_;
+  bool may_start() const;
+  void await_exit_if_ending() const;
+
+  Requests& requests_;
   bool probed_ = false;
   bool interpreter_present_ = false;
   std::string interpreter_;  // full path, never looked up where another could be planted

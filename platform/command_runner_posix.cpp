@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -23,26 +24,23 @@ namespace kestravon {
 
 namespace {
 
-// What every command finds in its environment, as on Windows: COPYCMD=/Y, so that
-// the join's copy replaces the result file without asking, and
-// NoDefaultCurrentDirectoryInExePath, so that the interpreter takes utilities from
-// PATH only, never from the current folder (the executable's).
-constexpr const char* kCommandVariables[] = {"COPYCMD=/Y", "NoDefaultCurrentDirectoryInExePath=1"};
-
-// The environment of a command: ours, with the variables above in place of any
+// The environment of a command: ours, with the command variables in place of any
 // entries of the same names. Built for each start instead of changing our own
-// environment, which setenv cannot do safely while other threads run.
-std::vector<char*> command_environment() {
+// environment, which setenv cannot do safely while other threads run. `own` keeps
+// the added entries' text.
+std::vector<char*> command_environment(std::vector<std::string>& own) {
   std::vector<char*> entries;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     bool replaced = false;
-    for (const char* variable : kCommandVariables) {
-      const std::size_t name_and_sign = std::strchr(variable, '=') - variable + 1;
-      if (std::strncmp(*entry, variable, name_and_sign) == 0) replaced = true;
+    for (const command_process::CommandVariable& variable : command_process::kCommandVariables) {
+      const std::size_t name = std::strlen(variable.name);
+      if (std::strncmp(*entry, variable.name, name) == 0 && (*entry)[name] == '=') replaced = true;
     }
     if (!replaced) entries.push_back(*entry);
   }
-  for (const char* variable : kCommandVariables) entries.push_back(const_cast<char*>(variable));
+  for (const command_process::CommandVariable& variable : command_process::kCommandVariables)
+    own.push_back(std::string(variable.name) + '=' + variable.value);
+  for (std::string& entry : own) entries.push_back(&entry[0]);
   entries.push_back(nullptr);
   return entries;
 }
@@ -81,7 +79,8 @@ pid_t start(const std::string& program, const std::string* parameters, bool quie
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   if (parameters != nullptr) argv.push_back(const_cast<char*>(parameters->c_str()));
   argv.push_back(nullptr);
-  std::vector<char*> environment = command_environment();
+  std::vector<std::string> own_entries;
+  std::vector<char*> environment = command_environment(own_entries);
   pid_t child = -1;
   if (error == 0) {
     error = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(),

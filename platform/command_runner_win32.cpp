@@ -52,15 +52,8 @@ namespace command_process {
 void before_first_command() {
   // Every command inherits the process's environment, so setting it once, before
   // the first command, is enough.
-  // The join's `copy` replaces an existing result file. Run by `cmd /c`, Windows'
-  // copy asks before it overwrites a file unless COPYCMD says /Y, and a hidden
-  // command that waits for an answer would never end.
-  SetEnvironmentVariableA("COPYCMD", "/Y");
-  // `cmd` looks for a utility in the current folder, the executable's, before PATH
-  // unless this variable exists (whatever its value): a systeminfo.bat planted
-  // beside the executable would otherwise run, with the user's rights, in place of
-  // the system's utility.
-  SetEnvironmentVariableA("NoDefaultCurrentDirectoryInExePath", "1");
+  for (const CommandVariable& variable : kCommandVariables)
+    SetEnvironmentVariableA(variable.name, variable.value);
   // The shell may hand the start to COM objects, and wants COM initialised on the
   // calling thread, apartment-threaded, with OLE1 DDE off. Only the driver thread
   // runs commands and it lives as long as the process, so once is enough. A

@@ -45,7 +45,7 @@ class Platform {
 
 // Exact comparison: same length, same bytes, no folding of case or blanks.
 inline bool text_equal(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && a == b;
+  return a == b;
 }
 
 }  // namespace kestravon

@@ -28,7 +28,8 @@ struct Requests {
   std::atomic<bool> end{false};
   // The window thread: the close button, Close in the window menu, the window gone.
   std::atomic<bool> close{false};
-  // The driver thread, around each command it waits for; the count first.
+  // The driver thread's command runner, around each command it waits for; the
+  // count first.
   std::atomic<bool> command_running{false};
   std::atomic<unsigned> commands_started{0};
   // The driver thread: raised by a failing operation, cleared by Yes in the error box.

@@ -22,7 +22,7 @@ const char* error_message(unsigned number) {
   }
 }
 
-Runtime::Runtime() : runner_(requests.command_running, default_interpreter()) {}
+Runtime::Runtime() : runner_(requests, default_interpreter()) {}
 
 void Runtime::set_window_title(std::string_view title) {
   window_title.set(title);
@@ -53,13 +53,7 @@ void Runtime::run_hidden(std::string_view command_line, int mode) {
     raise_error(kErrorIllegalFunctionCall);
     return;
   }
-  requests.commands_started.fetch_add(1);
   runner_.run_hidden(command_line, mode);
-  // Alt+F4 or Ctrl+Break pressed while the command ran end the program at this
-  // step's boundary. The refresh thread looks at them only every 64 ms while a
-  // command runs, and the next command would start long before that: this step
-  // waits until it has seen them and begun the orderly exit.
-  while (requests.end.load() && !requests.stop.load()) sleep_for_ms(kHoldPollMilliseconds);
 }
 
 bool Runtime::event_flag() const {
@@ -82,11 +76,10 @@ void Runtime::show_error_box(unsigned step, unsigned include_line, const char* i
     const unsigned line = include_line != 0 ? include_line : step;
     const char* where = include_line != 0 && include_file ? include_file : "main module";
     const char* message = error_message(error);
-    const int n =
-        std::snprintf(nullptr, 0, "Line: %u (in %s)\n%s%s", line, where, message, "\nContinue?");
+    constexpr const char* kFormat = "Line: %u (in %s)\n%s%s";
+    const int n = std::snprintf(nullptr, 0, kFormat, line, where, message, "\nContinue?");
     text.resize(static_cast<std::size_t>(n) + 1);
-    std::snprintf(&text[0], text.size(), "Line: %u (in %s)\n%s%s", line, where, message,
-                  "\nContinue?");
+    std::snprintf(&text[0], text.size(), kFormat, line, where, message, "\nContinue?");
     text.resize(static_cast<std::size_t>(n));
     caption = "Unhandled Error #" + std::to_string(error);
   } catch (const std::bad_alloc&) {

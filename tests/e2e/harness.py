@@ -230,6 +230,15 @@ class VirtualDisplay:
                           check=False)
         return [int(w) for w in result.stdout.split()]
 
+    def type_into(self, window, *keys):
+        """Types keys into `window` once it is the active window."""
+        def active():
+            self.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
+            out = self.run(["xdotool", "getactivewindow"], check=False).stdout.split()
+            return out == [str(window).encode()]
+        wait_until(active, 10, interval=0.1, what="window %s to be active" % window)
+        self.run(["xdotool", "key", "--delay", "20"] + list(keys))
+
     def stop(self):
         for p in (self.wm, self.xvfb):
             p.terminate()
@@ -316,6 +325,31 @@ class App:
             return ws[0] if ws else None
         self.window = wait_until(found, timeout, what="the window titled " + self.title)
         return self.window
+
+    def wait_shown(self, timeout=20):
+        """Waits until the program's window is shown, not only made."""
+        if self.window is None:
+            self.wait_window(timeout)
+        wait_until(lambda: self.window in [int(w) for w in self.display.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % self.title.replace(
+                ".", "\\.")], check=False).stdout.split()], timeout, what="the window to show")
+
+    def answer_box(self, caption, *keys, timeout=10):
+        """Types keys into the program's message box with this caption; returns the box.
+
+        The first box can come before the window, which takes the focus when it is
+        shown: the keys go to the box only once the window is shown and the box is
+        active.
+        """
+        def found():
+            if not self.running():
+                raise AssertionError("the program ended (%s) before the box %r: %s"
+                                     % (self.process.returncode, caption, self.log()))
+            return self.display.windows(caption)
+        box = wait_until(found, timeout, what="the box " + caption)[0]
+        self.wait_shown()
+        self.display.type_into(box, *keys)
+        return box
 
     def activate(self):
         if self.window is None:
@@ -445,11 +479,12 @@ def stand_in_utilities(folder, names=("systeminfo", "compact", "driverquery", "g
 class Gate:
     """A stand-in utility that signals when it starts and waits until it is released."""
 
-    def __init__(self, folder, name):
+    def __init__(self, folder, name, poll=0.02):
         self.started = os.path.join(folder, name + ".started")
         self.release_file = os.path.join(folder, name + ".release")
-        self.body = ('touch "%s"\nwhile [ ! -e "%s" ]; do sleep 0.02; done\n'
-                     'echo "%s called with: $*"' % (self.started, self.release_file, name))
+        self.wait = 'touch "%s"\nwhile [ ! -e "%s" ]; do sleep %s; done\n' % (
+            self.started, self.release_file, poll)
+        self.body = self.wait + 'echo "%s called with: $*"' % name
 
     def wait_started(self, timeout=20):
         wait_until(lambda: os.path.exists(self.started), timeout, what="the slow command")

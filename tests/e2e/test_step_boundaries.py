@@ -3,6 +3,7 @@
 import os
 import shutil
 import tempfile
+import time
 import unittest
 
 from harness import (App, DisplayTestCase, Gate, assert_stays, build_path, linux_program,
@@ -22,14 +23,19 @@ def read(path):
 
 
 class StepBoundaryTest(DisplayTestCase):
-    def slow_scan(self, letter, gated, slow=()):
-        """The program running a scan whose utility `gated` waits for the test.
-
-        The utilities named in `slow` take 0.3 s each.
-        """
+    def tools(self):
         tools = tempfile.mkdtemp(prefix="kestravon-tools-")
         self.addCleanup(shutil.rmtree, tools, ignore_errors=True)
-        gate = Gate(tools, gated)
+        return tools
+
+    def slow_scan(self, letter, gated, slow=(), poll=0.02):
+        """The program running a scan whose utility `gated` waits for the test.
+
+        The utilities named in `slow` take 0.3 s each; the gate looks for its release
+        every `poll` seconds.
+        """
+        tools = self.tools()
+        gate = Gate(tools, gated, poll)
         script = {name: SLOW for name in slow}
         script[gated] = gate.body
         stand_in_utilities(tools, script=script)
@@ -45,7 +51,8 @@ class StepBoundaryTest(DisplayTestCase):
         return self.slow_scan("h", "chkdsk")
 
     def files(self, app):
-        return sorted(f for f in os.listdir(app.folder) if f not in ("kestravon", "cmd"))
+        return sorted(f for f in os.listdir(app.folder)
+                      if f not in ("kestravon", "cmd", "cmd.real"))
 
     def pause_until_the_command_has_ended(self, app, gate):
         """Pause during the slow command, then let the command end."""
@@ -148,6 +155,49 @@ class StepBoundaryTest(DisplayTestCase):
                     self.assertEqual(read(os.path.join(app.folder, "log_01.$tmp")),
                                      "systeminfo called with: \n")
 
+    def test_close_just_as_a_command_ends_lets_no_later_step_run(self):
+        # The refresh thread looks at the close only every 64 ms while a command runs:
+        # a command that ends soon after the close ends before it is seen. `vol`, the
+        # next command, must not run all the same. The window hands the close on
+        # within a redraw (12 + 4 ms) of the message; the command ends 0-10 ms later.
+        for delay_ms in (30, 30, 32, 34, 36, 38, 40, 40):
+            with self.subTest(delay_ms=delay_ms):
+                app, gate = self.slow_scan("s", "systeminfo", poll=0.001)
+                with app:
+                    app.close()
+                    time.sleep(delay_ms / 1000)
+                    gate.release()
+                    self.assertEqual(app.wait_exit(), 0)
+                    self.assertEqual(self.files(app), ["log_01.$tmp"])
+
+    def test_end_requests_during_the_interpreter_check_start_no_command(self):
+        # Before the first command the runner checks once that the interpreter starts
+        # (`cmd /c ver`); here that check waits for the test. It is no command: the
+        # close and the end keys are seen during it, and nothing starts after it.
+        for keys in (None, ["alt+F4"], ["ctrl+Pause"]):
+            with self.subTest(keys=keys or "close"):
+                tools = self.tools()
+                gate = Gate(tools, "ver")
+                stand_in_utilities(tools)
+                app = App(self.display, [build_path("kestravon")], path_dirs=[tools])
+                shutil.copy2(build_path("cmd"), os.path.join(app.folder, "cmd.real"))
+                stand_in_utilities(app.folder, names=["cmd"], script={"cmd": (
+                    'if [ "$1" = "/c ver" ]; then\n%s\nfi\n'
+                    'exec "${0%%/*}/cmd.real" "$@"' % gate.wait)})
+                with app.start():
+                    app.wait_for_prompt()
+                    app.type("s")
+                    app.key("Return")
+                    gate.wait_started()
+                    if keys:
+                        app.key(*keys)
+                    else:
+                        app.close()
+                    assert_stays(app.running, 0.2, what="the program during the check")
+                    gate.release()
+                    self.assertEqual(app.wait_exit(), 0)
+                    self.assertEqual(self.files(app), [])
+
     def test_closing_the_window_at_the_pause_exits_without_a_menu(self):
         app, gate = self.slow_disk_scan()
         with app:
@@ -160,17 +210,13 @@ class StepBoundaryTest(DisplayTestCase):
         files = [build_path("tests", "e2e", "kestravon_error_build"), build_path("cmd")]
         caption = "Unhandled Error #5"
         with App(self.display, files) as app:
-            box = wait_until(lambda: self.display.windows(caption), 10, what="the error box")[0]
-            self.display.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
-            self.display.run(["xdotool", "key", "Return"])  # Yes
+            app.answer_box(caption, "Return")  # Yes
             screen = app.wait_for_prompt()
             # The failed colour step changed nothing; the header row came next.
             self.assertEqual(screen.text(1), "- KESTRAVON - Ver 1.0.0")
             self.assertEqual(screen.cell(1, 3)[2], 0)
             app.key("Return")  # the next cycle meets the error again
-            box = wait_until(lambda: self.display.windows(caption), 10, what="the error box")[0]
-            self.display.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
-            self.display.run(["xdotool", "key", "n"])  # No
+            app.answer_box(caption, "n")  # No
             self.assertEqual(app.wait_exit(), 0)
 
 

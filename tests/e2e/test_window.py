@@ -148,12 +148,11 @@ class WindowTest(DisplayTestCase):
         match = re.search(r"window id # (0x[0-9a-f]+)", out)
         return int(match.group(1), 16) if match else None
 
-    def answer_error_box(self, key):
+    def answer_error_box(self, app, key):
         box = wait_until(lambda: self.display.windows("Unhandled Error #5"), 10,
                          what="the error box")[0]
         owner = self.transient_for(box)
-        self.display.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
-        self.display.run(["xdotool", "key", key])
+        app.answer_box("Unhandled Error #5", key)
         return owner
 
     def test_error_box_is_transient_for_the_window(self):
@@ -161,11 +160,11 @@ class WindowTest(DisplayTestCase):
         files = [build_path("tests", "e2e", "kestravon_error_build"), build_path("cmd")]
         with App(self.display, files) as app:
             # The first box may come before the window exists: tied to it only if it does.
-            owner = self.answer_error_box("Return")  # Yes
+            owner = self.answer_error_box(app, "Return")  # Yes
             app.wait_for_prompt()
             self.assertIn(owner, (None, app.window))
             app.key("Return")
-            self.assertEqual(self.answer_error_box("n"), app.window)  # No
+            self.assertEqual(self.answer_error_box(app, "n"), app.window)  # No
             self.assertEqual(app.wait_exit(), 0)
 
     def test_window_keeps_its_size(self):

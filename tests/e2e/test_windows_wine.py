@@ -215,11 +215,7 @@ class WineTest(unittest.TestCase):
         is shown; and Wine may kill a process that ends while its window is being made
         (see above). So a box is answered only once the window is there.
         """
-        if app.window is None:
-            app.wait_window()
-        wait_until(lambda: app.window in [int(w) for w in DISPLAY.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE],
-            check=False).stdout.split()], 20, what="the window to show")
+        app.wait_shown()
 
     def answer(self, app, box, *keys):
         """Types keys into the error box."""
@@ -227,12 +223,7 @@ class WineTest(unittest.TestCase):
         self.type_into_box(box, *keys)
 
     def type_into_box(self, box, *keys):
-        def active():
-            DISPLAY.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
-            out = DISPLAY.run(["xdotool", "getactivewindow"], check=False).stdout.split()
-            return out == [str(box).encode()]
-        wait_until(active, 10, interval=0.1, what="the error box to be active")
-        DISPLAY.run(["xdotool", "key", "--delay", "20"] + list(keys))
+        DISPLAY.type_into(box, *keys)
 
     def run_until_the_gate(self, app, letter):
         """Chooses a scan whose utility is the gate program; returns once it runs."""

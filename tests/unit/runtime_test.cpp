@@ -155,7 +155,7 @@ class RefreshThreadTest : public ::testing::Test {
     return rt->requests;
   }
   static void start_command(Requests& r) {
-    r.commands_started.fetch_add(1);  // counted before it is raised, as run_hidden does
+    r.commands_started.fetch_add(1);  // counted before it is raised, as the runner does
     r.command_running.store(true);
   }
   static bool stop_within(const Requests& r, std::chrono::milliseconds limit) {
