@@ -136,11 +136,11 @@ class StepBoundaryTest(DisplayTestCase):
                     self.assertEqual(app.wait_exit(), 0)
                     self.assertTrue(os.path.exists(os.path.join(app.folder, "kvon-disk.txt")))
 
-    def test_end_keys_during_back_to_back_commands_end_after_the_next_one_at_most(self):
+    def test_end_keys_during_back_to_back_commands_end_after_that_command(self):
         # The system scan: systeminfo waits for the test, `vol` is the interpreter's
         # own and the three utilities after it take 0.3 s each, with a gap of under a
-        # millisecond between two commands. The end key during systeminfo is seen
-        # once it has ended: `vol` may still run, nothing after it.
+        # millisecond between two commands. The end key during systeminfo ends the
+        # program once it has ended: `vol` never runs.
         for keys in (["alt+F4"], ["ctrl+Pause"]):
             with self.subTest(keys=keys):
                 app, gate = self.slow_scan("s", "systeminfo",
@@ -150,8 +150,7 @@ class StepBoundaryTest(DisplayTestCase):
                     assert_stays(app.running, 0.3, what="the program")
                     gate.release()
                     self.assertEqual(app.wait_exit(), 0)
-                    self.assertIn(self.files(app), (["log_01.$tmp"],
-                                                    ["log_01.$tmp", "log_02.$tmp"]))
+                    self.assertEqual(self.files(app), ["log_01.$tmp"])
                     self.assertEqual(read(os.path.join(app.folder, "log_01.$tmp")),
                                      "systeminfo called with: \n")
 

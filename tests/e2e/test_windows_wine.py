@@ -449,25 +449,31 @@ class WineTest(unittest.TestCase):
                 self.assertEqual(read(os.path.join(app.folder, "kvon-disk.txt")).strip(),
                                  "gate passed")
 
-    def test_end_keys_during_back_to_back_commands_end_after_the_next_one_at_most(self):
+    def test_end_requests_during_back_to_back_commands_end_after_that_command(self):
         # The system scan: the gate stands in for systeminfo, `vol` is the
-        # interpreter's own and the three utilities after it take 0.3 s each. The end
-        # key during systeminfo is seen once it has ended: vol may still run, nothing
-        # after it. Wine takes 25-60 ms to start each command, a gap in which none
-        # runs: a refresh thread that looked at the end request only in such gaps
-        # would pass here too. The Linux test, whose gaps are far shorter, catches it.
+        # interpreter's own and the three utilities after it take 0.3 s each. An end
+        # key during systeminfo, or a close just before it ends, ends the program once
+        # it has ended: vol never runs. Wine takes 25-60 ms to start each command, a
+        # gap in which none runs: a refresh thread that looked at the end request only
+        # in such gaps would pass here too. The Linux tests, whose gaps are far
+        # shorter, catch it.
         utilities = {"systeminfo.exe": GATE, "compact.exe": SLOW, "driverquery.exe": SLOW,
                      "gpresult.exe": SLOW}
-        for keys in (["alt+F4"], ["ctrl+Pause"]):
-            with self.subTest(keys=keys), self.app(utilities=utilities) as app:
+        for keys, release_after in ((["alt+F4"], 0.5), (["ctrl+Pause"], 0.5), (None, 0),
+                                    (None, 0.005), (None, 0.01)):
+            with self.subTest(keys=keys or "close", release_after=release_after), \
+                    self.app(utilities=utilities) as app:
                 self.run_until_the_gate(app, "s")
-                app.key(*keys)
-                assert_stays(app.running, 0.5, what="the program")
+                if keys:
+                    app.key(*keys)
+                else:
+                    app.close()
+                assert_stays(app.running, release_after, what="the program")
                 self.release_the_gate(app)
                 self.assertEqual(app.wait_exit(timeout=20), 0)
                 written = [f for f in self.files(app) if f.endswith(".$tmp") or
                            f.startswith("kvon-")]
-                self.assertIn(written, (["log_01.$tmp"], ["log_01.$tmp", "log_02.$tmp"]))
+                self.assertEqual(written, ["log_01.$tmp"])
                 self.assertEqual(read(os.path.join(app.folder, "log_01.$tmp")).strip(),
                                  "gate passed")
 
