@@ -13,7 +13,9 @@ namespace kestravon {
 std::string executable_folder();
 
 struct StartFolder {
-  std::string folder;    // executable_folder(), empty when it could not be had
+  // executable_folder(), on Windows without a prefix "\\?\" or the like before its
+  // drive; empty when it could not be had.
+  std::string folder;
   bool entered = false;  // it is now the current directory, and commands can run there
   int error = 0;         // the system's error number when it could not be entered
 };

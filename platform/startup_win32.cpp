@@ -58,18 +58,24 @@ std::string executable_folder() {
 }
 
 StartFolder enter_executable_folder() {
-  const std::wstring folder = folder_of(executable_path());
+  const std::wstring module_folder = folder_of(executable_path());
   StartFolder start;
-  start.folder = utf8(folder);
+  if (module_folder.empty()) {
+    start.error = static_cast<int>(GetLastError());
+    return start;
+  }
+  // Without the prefix "\\?\" or the like: a current directory that keeps it is no
+  // folder on a drive for cmd.
+  const std::wstring folder(cmd_folder(module_folder));
+  start.folder = utf8(folder.empty() ? module_folder : folder);
   if (folder.empty()) {
+    // A network folder, a prefixed path that names no drive, or one too long for the
+    // files of the scans: no command may run there (cmd would run them in the
+    // Windows folder instead).
+  } else if (!SetCurrentDirectoryW(folder.c_str())) {
     start.error = static_cast<int>(GetLastError());
-  } else if (!cmd_can_run_in(folder)) {
-    // A network folder, or one too long for the files of the scans: no command may
-    // run there (cmd would run them in the Windows folder instead).
-  } else if (SetCurrentDirectoryW(folder.c_str())) {
-    start.entered = true;
   } else {
-    start.error = static_cast<int>(GetLastError());
+    start.entered = true;
   }
   return start;
 }
