@@ -64,6 +64,18 @@ std::basic_string_view<Char> runs_in(std::basic_string_view<Char> folder) {
   return folder;
 }
 
+template <typename Char>
+std::basic_string<Char> as_compared(std::basic_string_view<Char> folder) {
+  std::basic_string<Char> result(folder);
+  for (Char& c : result) {
+    if (separator(c)) c = '\\';
+  }
+  while (result.size() > 1 && result.back() == '\\' && result[result.size() - 2] != ':') {
+    result.pop_back();
+  }
+  return result;
+}
+
 }  // namespace
 
 std::string_view cmd_folder(std::string_view folder) {
@@ -72,6 +84,14 @@ std::string_view cmd_folder(std::string_view folder) {
 
 std::wstring_view cmd_folder(std::wstring_view folder) {
   return runs_in(folder);
+}
+
+std::string folder_as_compared(std::string_view folder) {
+  return as_compared(folder);
+}
+
+std::wstring folder_as_compared(std::wstring_view folder) {
+  return as_compared(folder);
 }
 
 }  // namespace kestravon

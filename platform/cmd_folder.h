@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace kestravon {
@@ -28,5 +29,12 @@ constexpr std::size_t kLongestFileName = 16;
 // of `folder`, which is UTF-8, or UTF-16 (UTF-32 where wchar_t has 32 bits).
 std::string_view cmd_folder(std::string_view folder);
 std::wstring_view cmd_folder(std::wstring_view folder);
+
+// A folder in the form in which two names of it are compared (case-blind, as
+// Windows compares names): every separator a backslash, without a trailing one
+// except a drive root's ("C:/Tools/" gives "C:\Tools", "C:/" gives "C:\").
+// A blank or a dot at the end of the last name stays: "C:\trail " is not "C:\trail".
+std::string folder_as_compared(std::string_view folder);
+std::wstring folder_as_compared(std::wstring_view folder);
 
 }  // namespace kestravon

@@ -21,7 +21,9 @@ struct StartFolder {
 };
 
 // Makes executable_folder() the current directory, when the command interpreter
-// can run its commands there.
+// can run its commands there. On Windows it counts as entered only when the current
+// directory read back is that folder: for "C:\trail " Windows enters "C:\trail"
+// when that folder exists.
 StartFolder enter_executable_folder();
 
 // Tells the user that the scans cannot run in the executable's folder and what to

@@ -119,5 +119,43 @@ TEST(CmdFolder, LongestFolderLeavesRoomForTheLongestFileName) {
   }
 }
 
+struct ComparedCase {
+  const char* folder;  // UTF-8
+  const wchar_t* wide_folder;
+  const char* compared;
+  const wchar_t* wide_compared;
+};
+
+#define FOLDER(text) text, L##text
+
+// The folder entered and the current folder read back are compared in this form:
+// a trailing separator or a forward slash makes no other folder, a blank or a dot
+// at the end of the last name does ("C:\trail " is not "C:\trail", which Windows
+// enters for it when that folder exists).
+const ComparedCase kCompared[] = {
+    {FOLDER("C:\\"), FOLDER("C:\\")},
+    {FOLDER("C:/"), FOLDER("C:\\")},
+    {FOLDER("C:\\\\"), FOLDER("C:\\")},
+    {FOLDER("C:\\Tools"), FOLDER("C:\\Tools")},
+    {FOLDER("C:\\Tools\\"), FOLDER("C:\\Tools")},
+    {FOLDER("C:/Tools//"), FOLDER("C:\\Tools")},
+    {FOLDER("C:\\Пример 例\\sub/"), FOLDER("C:\\Пример 例\\sub")},
+    {FOLDER("C:\\trail "), FOLDER("C:\\trail ")},
+    {FOLDER("C:\\trail."), FOLDER("C:\\trail.")},
+    {FOLDER("C:\\trail \\"), FOLDER("C:\\trail ")},
+    {FOLDER("C:\\inner \\Tools"), FOLDER("C:\\inner \\Tools")},
+    {FOLDER(""), FOLDER("")},
+};
+
+TEST(CmdFolder, FoldersAreComparedWithoutTrailingSeparatorButKeepTrailingBlanks) {
+  for (const ComparedCase& c : kCompared) {
+    SCOPED_TRACE(c.folder);
+    EXPECT_EQ(folder_as_compared(std::string_view(c.folder)), c.compared);
+    EXPECT_EQ(folder_as_compared(std::wstring_view(c.wide_folder)), c.wide_compared);
+  }
+}
+
+#undef FOLDER
+
 }  // namespace
 }  // namespace kestravon
