@@ -13,13 +13,17 @@ namespace kestravon {
 std::string executable_folder();
 
 struct StartFolder {
-  std::string folder;    // executable_folder(), empty when it could not be had
+  // executable_folder(), on Windows without a prefix "\\?\" or the like before its
+  // drive; empty when it could not be had.
+  std::string folder;
   bool entered = false;  // it is now the current directory, and commands can run there
   int error = 0;         // the system's error number when it could not be entered
 };
 
 // Makes executable_folder() the current directory, when the command interpreter
-// can run its commands there.
+// can run its commands there. On Windows it counts as entered only when the current
+// directory read back is that folder: for "C:\trail " Windows enters "C:\trail"
+// when that folder exists.
 StartFolder enter_executable_folder();
 
 // Tells the user that the scans cannot run in the executable's folder and what to

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/cmd_folder.h"
 #include "platform/message_box.h"
@@ -51,6 +52,31 @@ std::string utf8(const std::wstring& text) {
   return result;
 }
 
+// The current directory, as the system reads it back; empty when it cannot.
+std::wstring current_folder() {
+  std::wstring folder;
+  DWORD size = GetCurrentDirectoryW(0, nullptr);
+  while (size > 0) {
+    folder.resize(size);
+    const DWORD n = GetCurrentDirectoryW(size, &folder[0]);
+    if (n < size) {  // the whole path, without its end mark (none at all when 0)
+      folder.resize(n);
+      return folder;
+    }
+    size = n;  // it grew meanwhile: the size it now needs
+  }
+  return {};
+}
+
+// Whether two names are of one folder, compared as Windows compares names of files:
+// case-blind, by the system's own upper case of each character.
+bool same_folder(std::wstring_view a, std::wstring_view b) {
+  const std::wstring x = folder_as_compared(a);
+  const std::wstring y = folder_as_compared(b);
+  return CompareStringOrdinal(x.data(), static_cast<int>(x.size()), y.data(),
+                              static_cast<int>(y.size()), TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace
 
 std::string executable_folder() {
@@ -58,18 +84,28 @@ std::string executable_folder() {
 }
 
 StartFolder enter_executable_folder() {
-  const std::wstring folder = folder_of(executable_path());
+  const std::wstring module_folder = folder_of(executable_path());
   StartFolder start;
-  start.folder = utf8(folder);
+  if (module_folder.empty()) {
+    start.error = static_cast<int>(GetLastError());
+    return start;
+  }
+  // Without the prefix "\\?\" or the like: a current directory that keeps it is no
+  // folder on a drive for cmd.
+  const std::wstring folder(cmd_folder(module_folder));
+  start.folder = utf8(folder.empty() ? module_folder : folder);
   if (folder.empty()) {
+    // A network folder, a prefixed path that names no drive, or one too long for the
+    // files of the scans: no command may run there (cmd would run them in the
+    // Windows folder instead).
+  } else if (!SetCurrentDirectoryW(folder.c_str())) {
     start.error = static_cast<int>(GetLastError());
-  } else if (!cmd_can_run_in(folder)) {
-    // A network folder, or one too long for the files of the scans: no command may
-    // run there (cmd would run them in the Windows folder instead).
-  } else if (SetCurrentDirectoryW(folder.c_str())) {
-    start.entered = true;
+  } else if (!same_folder(current_folder(), folder)) {
+    // Windows cuts blanks and dots from the end of a path's last name: for
+    // "C:\trail " it enters "C:\trail" when that folder exists. The scans would
+    // replace and delete that other folder's files.
   } else {
-    start.error = static_cast<int>(GetLastError());
+    start.entered = true;
   }
   return start;
 }

@@ -41,11 +41,18 @@ only what Wine can show:
   no longer writes "kvon-sysinfo.txt" there. The program refuses every folder where
   its longest file name would not fit 259 characters, so the case here shows that
   refusal at 243 characters, not a failed change of folder.
+- Windows cuts blanks and dots from the end of a path's last name, and Wine does the
+  same: SetCurrentDirectoryW on "...\trail " enters "...\trail" when that folder
+  exists. The program reads the current folder back and refuses the folder it did not
+  mean to enter, which the case of an executable in "trail " beside a "trail" shows.
 - An executable on a network share (\\server\share, made here with a link under the
   prefix's dosdevices/unc) is reported by Wine as UNC\server\share\..., not as
   \\server\share\...; the program refuses either. That Windows' cmd would run its
   commands in the Windows folder from a network folder cannot be seen under Wine;
   which folders are refused is tested as a unit.
+- Under Wine an executable started as \\?\C:\... or \\.\C:\... learns its path
+  without the prefix; which prefixed paths lose their prefix and which are refused is
+  tested as a unit.
 """
 
 import os
@@ -305,6 +312,32 @@ class WineTest(unittest.TestCase):
                  command=[WINE, "\\\\%s\\share\\KESTRAVON.EXE" % server]) as app:
             # Wine's name of the share (see above).
             self.assert_refused(app, other, "UNC\\%s\\share" % server)
+
+    def test_folder_whose_name_ends_in_a_blank_ends_with_1_and_leaves_its_twin_alone(self):
+        # Windows cuts the blank from the end of the last name: for "trail " it enters
+        # "trail" beside it, which holds a result file of the user's and a file of the
+        # kind the scans join and delete.
+        base = tempfile.mkdtemp(prefix="kestravon-wine-")
+        self.addCleanup(shutil.rmtree, base, ignore_errors=True)
+        folder = os.path.join(base, "trail ")
+        twin = os.path.join(base, "trail")
+        os.mkdir(folder)
+        os.mkdir(twin)
+        twin_files = {"kvon-sysinfo.txt": b"the user's own report\r\n",
+                      "log_01.$tmp": b"a file of the user's\r\n"}
+        for name, data in twin_files.items():
+            with open(os.path.join(twin, name), "wb") as f:
+                f.write(data)
+        other = ForeignStartFolder(self, prefix="kestravon-wine-other-")
+        for started_from in (other.path, twin):
+            with self.subTest(started_from=started_from):
+                with App(DISPLAY, [EXE], env=WINE_ENV, folder=folder, cwd=started_from,
+                         command=[WINE, os.path.join(folder, "KESTRAVON.EXE")]) as app:
+                    self.assert_refused(app, other, windows_path(folder))
+                for name, data in twin_files.items():
+                    with open(os.path.join(twin, name), "rb") as f:
+                        self.assertEqual(f.read(), data)
+                self.assertEqual(sorted(os.listdir(twin)), sorted(twin_files))
 
     def test_menu_in_a_fixed_window_equals_the_linux_golden_image(self):
         with self.app() as app:

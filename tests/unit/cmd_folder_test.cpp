@@ -11,49 +11,67 @@ namespace {
 struct FolderCase {
   const char* folder;  // UTF-8
   const wchar_t* wide_folder;
-  bool runs;
+  const char* entered;  // nullptr: refused
+  const wchar_t* wide_entered;
 };
 
-// Each folder in both forms the rule takes.
+// Each folder in both forms the rules take.
 #define FOLDER(text) text, L##text
+#define REFUSED nullptr, nullptr
 
 // Windows' cmd takes a folder on a drive as its current directory, never a network
-// share: there it would run every command in the Windows folder.
+// share (there it would run every command in the Windows folder) nor a path that
+// keeps a prefix of the system's namespaces.
 const FolderCase kFolders[] = {
-    {FOLDER("C:\\"), true},
-    {FOLDER("C:\\Tools"), true},
-    {FOLDER("d:\\Пример 例 folder\\sub"), true},
-    {FOLDER("C:/Tools"), true},
-    {FOLDER("\\\\?\\C:\\Tools"), true},
-    {FOLDER("\\\\?\\C:\\"), true},
-    {FOLDER("\\\\.\\C:\\Tools"), true},
-    {FOLDER("//?/C:/Tools"), true},
-    {FOLDER("\\\\server\\share"), false},
-    {FOLDER("\\\\server\\share\\Tools"), false},
-    {FOLDER("//server/share/Tools"), false},
-    {FOLDER("\\/server/share"), false},
-    {FOLDER("/\\server\\share"), false},
-    {FOLDER("\\\\?\\UNC\\server\\share\\Tools"), false},
-    {FOLDER("\\\\?\\unc\\server\\share"), false},
-    {FOLDER("//?/UNC/server/share"), false},
-    {FOLDER("\\\\.\\UNC\\server\\share"), false},
-    {FOLDER("\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\Tools"), false},
-    {FOLDER("\\\\C:\\Tools"), false},  // two separators first: a share named like a drive
-    {FOLDER("C:"), false},             // the drive's current folder, not a folder
-    {FOLDER("C:Tools"), false},
-    {FOLDER("\\Tools"), false},
-    {FOLDER("Tools"), false},
-    {FOLDER(""), false},
+    {FOLDER("C:\\"), FOLDER("C:\\")},
+    {FOLDER("C:\\Tools"), FOLDER("C:\\Tools")},
+    {FOLDER("d:\\Пример 例 folder\\sub"), FOLDER("d:\\Пример 例 folder\\sub")},
+    {FOLDER("C:/Tools"), FOLDER("C:/Tools")},
+    // A prefix before a drive letter and its colon is stripped.
+    {FOLDER("\\\\?\\C:\\Tools"), FOLDER("C:\\Tools")},
+    {FOLDER("\\\\?\\C:\\"), FOLDER("C:\\")},
+    {FOLDER("\\\\.\\C:\\Tools"), FOLDER("C:\\Tools")},
+    {FOLDER("\\??\\C:\\Tools"), FOLDER("C:\\Tools")},
+    {FOLDER("\\??\\z:\\"), FOLDER("z:\\")},
+    {FOLDER("//?/C:/Tools"), FOLDER("C:/Tools")},
+    // Every other prefixed path is refused.
+    {FOLDER("\\\\?\\UNC\\server\\share\\Tools"), REFUSED},
+    {FOLDER("\\\\?\\unc\\server\\share"), REFUSED},
+    {FOLDER("//?/UNC/server/share"), REFUSED},
+    {FOLDER("\\\\.\\UNC\\server\\share"), REFUSED},
+    {FOLDER("\\??\\UNC\\server\\share"), REFUSED},
+    {FOLDER("\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\Tools"), REFUSED},
+    {FOLDER("\\\\.\\PhysicalDrive0"), REFUSED},
+    {FOLDER("\\??\\GLOBALROOT\\Device\\HarddiskVolume1\\Tools"), REFUSED},
+    {FOLDER("\\\\?\\C:"), REFUSED},  // the drive's current folder
+    {FOLDER("\\\\?\\C:Tools"), REFUSED},
+    {FOLDER("\\\\?\\\\\\C:\\Tools"), REFUSED},
+    {FOLDER("\\\\?\\"), REFUSED},
+    // Network shares and paths that are not full paths on a drive.
+    {FOLDER("\\\\server\\share"), REFUSED},
+    {FOLDER("\\\\server\\share\\Tools"), REFUSED},
+    {FOLDER("//server/share/Tools"), REFUSED},
+    {FOLDER("\\/server/share"), REFUSED},
+    {FOLDER("/\\server\\share"), REFUSED},
+    {FOLDER("\\\\C:\\Tools"), REFUSED},   // two separators first: a share named like a drive
+    {FOLDER("\\?\\C:\\Tools"), REFUSED},  // one separator first: no prefix
+    {FOLDER("C:"), REFUSED},              // the drive's current folder, not a folder
+    {FOLDER("C:Tools"), REFUSED},
+    {FOLDER("\\Tools"), REFUSED},
+    {FOLDER("Tools"), REFUSED},
+    {FOLDER(""), REFUSED},
 };
 
-TEST(CmdFolder, OnlyFoldersOnADriveServeTheInterpreter) {
+TEST(CmdFolder, OnlyFoldersOnADriveServeTheInterpreterWithoutAPrefix) {
   for (const FolderCase& c : kFolders) {
     SCOPED_TRACE(c.folder);
-    EXPECT_EQ(cmd_can_run_in(std::string_view(c.folder)), c.runs);
-    EXPECT_EQ(cmd_can_run_in(std::wstring_view(c.wide_folder)), c.runs);
+    EXPECT_EQ(cmd_folder(std::string_view(c.folder)), std::string_view(c.entered ? c.entered : ""));
+    EXPECT_EQ(std::wstring(cmd_folder(std::wstring_view(c.wide_folder))),
+              c.wide_entered ? c.wide_entered : L"");
   }
 }
 
+#undef REFUSED
 #undef FOLDER
 
 std::string repeated(std::string_view part, int times) {
@@ -85,17 +103,59 @@ TEST(CmdFolder, LongestFolderLeavesRoomForTheLongestFileName) {
     const int count = 100 / c.units;
     const std::string narrow = "C:\\" + repeated(c.narrow, count) + std::string(139, 'a');
     const std::wstring wide = L"C:\\" + repeated(c.wide, count) + std::wstring(139, L'a');
-    EXPECT_TRUE(cmd_can_run_in(narrow));
-    EXPECT_TRUE(cmd_can_run_in(narrow + "\\"));
-    EXPECT_TRUE(cmd_can_run_in(wide));
-    EXPECT_FALSE(cmd_can_run_in(narrow + "a"));
-    EXPECT_FALSE(cmd_can_run_in(narrow + "a\\"));
-    EXPECT_FALSE(cmd_can_run_in(wide + L"a"));
+    EXPECT_EQ(cmd_folder(narrow), narrow);
+    EXPECT_EQ(cmd_folder(narrow + "\\"), narrow + "\\");
+    EXPECT_EQ(cmd_folder(std::wstring_view(wide)), wide);
+    EXPECT_EQ(cmd_folder(narrow + "a"), "");
+    EXPECT_EQ(cmd_folder(narrow + "a\\"), "");
+    EXPECT_EQ(cmd_folder(std::wstring_view(wide + L"a")), L"");
   }
-  // The prefix of the device namespace counts too.
-  EXPECT_TRUE(cmd_can_run_in("\\\\?\\C:\\" + std::string(235, 'a')));
-  EXPECT_FALSE(cmd_can_run_in("\\\\?\\C:\\" + std::string(236, 'a')));
+  // A prefix that is stripped does not count.
+  for (const std::string_view prefix : {"\\\\?\\", "\\\\.\\", "\\??\\"}) {
+    SCOPED_TRACE(std::string(prefix));
+    const std::string longest = "C:\\" + std::string(239, 'a');
+    EXPECT_EQ(cmd_folder(std::string(prefix) + longest), longest);
+    EXPECT_EQ(cmd_folder(std::string(prefix) + longest + "a"), "");
+  }
 }
+
+struct ComparedCase {
+  const char* folder;  // UTF-8
+  const wchar_t* wide_folder;
+  const char* compared;
+  const wchar_t* wide_compared;
+};
+
+#define FOLDER(text) text, L##text
+
+// The folder entered and the current folder read back are compared in this form:
+// a trailing separator or a forward slash makes no other folder, a blank or a dot
+// at the end of the last name does ("C:\trail " is not "C:\trail", which Windows
+// enters for it when that folder exists).
+const ComparedCase kCompared[] = {
+    {FOLDER("C:\\"), FOLDER("C:\\")},
+    {FOLDER("C:/"), FOLDER("C:\\")},
+    {FOLDER("C:\\\\"), FOLDER("C:\\")},
+    {FOLDER("C:\\Tools"), FOLDER("C:\\Tools")},
+    {FOLDER("C:\\Tools\\"), FOLDER("C:\\Tools")},
+    {FOLDER("C:/Tools//"), FOLDER("C:\\Tools")},
+    {FOLDER("C:\\Пример 例\\sub/"), FOLDER("C:\\Пример 例\\sub")},
+    {FOLDER("C:\\trail "), FOLDER("C:\\trail ")},
+    {FOLDER("C:\\trail."), FOLDER("C:\\trail.")},
+    {FOLDER("C:\\trail \\"), FOLDER("C:\\trail ")},
+    {FOLDER("C:\\inner \\Tools"), FOLDER("C:\\inner \\Tools")},
+    {FOLDER(""), FOLDER("")},
+};
+
+TEST(CmdFolder, FoldersAreComparedWithoutTrailingSeparatorButKeepTrailingBlanks) {
+  for (const ComparedCase& c : kCompared) {
+    SCOPED_TRACE(c.folder);
+    EXPECT_EQ(folder_as_compared(std::string_view(c.folder)), c.compared);
+    EXPECT_EQ(folder_as_compared(std::wstring_view(c.wide_folder)), c.wide_compared);
+  }
+}
+
+#undef FOLDER
 
 }  // namespace
 }  // namespace kestravon
