@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "driver/main_module.h"
-#include "platform/message_box.h"
-#include "platform/runtime.h"
-#include "platform/startup.h"
-#include "platform/window.h"
+#include "platform/native/message_box.h"
+#include "platform/native/startup.h"
+#include "platform/native/window.h"
+#include "platform/runtime/runtime.h"
 
 namespace kestravon {
 

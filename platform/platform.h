@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_screen_colours.h"
+#include "platform/screen/text_screen_colours.h"
 
 namespace kestravon {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/frame.h"
+#include "platform/screen/frame.h"
 
 namespace {
 

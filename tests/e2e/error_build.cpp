@@ -2,7 +2,7 @@
 // for a foreground of 32, which raises runtime error 5 at step 3 on every menu
 // cycle, followed by a second error that must be dropped while the first waits.
 #include "app/program.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "tests/support/forwarding_platform.h"
 
 namespace {

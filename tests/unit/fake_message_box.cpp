@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/message_box.h"
+#include "platform/native/message_box.h"
 
 namespace kestravon {
 

@@ -1,6 +1,6 @@
 // The frame: cells drawn from the VGA font in the text palette, blink and cursor,
 // and the hand-over of frames between two threads.
-#include "platform/frame.h"
+#include "platform/screen/frame.h"
 
 #include <gtest/gtest.h>
 

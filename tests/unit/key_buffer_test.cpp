@@ -1,5 +1,5 @@
 // The key buffer: order, capacity, and one producer with one consumer on two threads.
-#include "platform/key_buffer.h"
+#include "platform/screen/key_buffer.h"
 
 #include <gtest/gtest.h>
 

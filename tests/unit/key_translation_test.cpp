@@ -1,9 +1,9 @@
 // Which key presses become key buffer entries, requests or nothing.
-#include "platform/key_translation.h"
+#include "platform/screen/key_translation.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/keyboard.h"
+#include "platform/screen/keyboard.h"
 
 namespace kestravon {
 namespace {

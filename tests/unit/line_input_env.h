@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/line_input.h"
+#include "platform/screen/line_input.h"
 
 namespace kestravon::test_support {
 

@@ -11,7 +11,7 @@
 
 #include "line_input_env.h"
 #include "line_input_model.h"
-#include "platform/line_input.h"
+#include "platform/screen/line_input.h"
 
 using namespace kestravon;
 

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "line_input_env.h"
-#include "platform/line_input.h"
+#include "platform/screen/line_input.h"
 
 namespace {
 int g_fail_at = 0;  // the nothrow allocation (counted from 1) that fails; 0 for none

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/key_buffer.h"
+#include "platform/screen/key_buffer.h"
 
 namespace kestravon::test_support {
 

@@ -1,6 +1,6 @@
 // Line input: which keys edit the line, which are refused, and what the screen
 // shows behind the prompt.
-#include "platform/line_input.h"
+#include "platform/screen/line_input.h"
 
 #include <gtest/gtest.h>
 

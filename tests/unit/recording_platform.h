@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 
 namespace kestravon::test_support {
 

@@ -1,6 +1,6 @@
 // The per-step check, runtime errors and the error box, on the real runtime with
 // message boxes answered by the test.
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 #include <gtest/gtest.h>
 

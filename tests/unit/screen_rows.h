@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 
 namespace kestravon::test_support {
 

@@ -1,5 +1,5 @@
 // The printing rules of the text screen.
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +156,8 @@ TEST(TextScreen, SetColoursRangesAndMasks) {
   };
   for (const auto& c : cases) {
     TextScreen s;
-    EXPECT_EQ(s.set_colours(c.fg, c.bg, c.mask), c.accepted) << c.fg << "/" << c.bg << "/" << c.mask;
+    EXPECT_EQ(s.set_colours(c.fg, c.bg, c.mask), c.accepted)
+        << c.fg << "/" << c.bg << "/" << c.mask;
     EXPECT_EQ(s.attribute(), c.attribute) << c.fg << "/" << c.bg << "/" << c.mask;
   }
 }

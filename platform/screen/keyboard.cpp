@@ -1,4 +1,4 @@
-#include "platform/keyboard.h"
+#include "platform/screen/keyboard.h"
 
 namespace kestravon {
 

@@ -1,11 +1,11 @@
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 #include <cstdio>
 #include <new>
 #include <string>
 
-#include "platform/message_box.h"
-#include "platform/runtime_timing.h"
+#include "platform/native/message_box.h"
+#include "platform/runtime/runtime_timing.h"
 
 namespace kestravon {
 

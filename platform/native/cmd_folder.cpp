@@ -1,4 +1,4 @@
-#include "platform/cmd_folder.h"
+#include "platform/native/cmd_folder.h"
 
 namespace kestravon {
 

@@ -2,7 +2,7 @@
 // with it: a key buffer entry, a request, a switch to full screen, or nothing.
 #pragma once
 
-#include "platform/key_buffer.h"
+#include "platform/screen/key_buffer.h"
 
 namespace kestravon {
 

@@ -1,4 +1,4 @@
-#include "platform/size_hints_x11.h"
+#include "platform/native/size_hints_x11.h"
 
 #include <X11/Xutil.h>
 

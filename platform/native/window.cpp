@@ -1,4 +1,4 @@
-#include "platform/window.h"
+#include "platform/native/window.h"
 
 #include <GL/glew.h>
 // glew.h comes first.
@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/frame.h"
-#include "platform/window_native.h"
+#include "platform/native/window_native.h"
+#include "platform/screen/frame.h"
 
 namespace kestravon {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 
 namespace kestravon {
 

@@ -1,4 +1,4 @@
-#include "platform/frame.h"
+#include "platform/screen/frame.h"
 
 #include <algorithm>
 

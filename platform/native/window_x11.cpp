@@ -3,15 +3,16 @@
 // file listens on freeglut's own connection: every key press is kept and translated
 // here, a close from the window manager only raises the close request, and a window
 // destroyed from outside raises it too.
-#include "platform/window_x11.h"
+#include "platform/native/window_x11.h"
 
 #include <atomic>
 #include <cstdlib>
 
-#include "platform/frame.h"
-#include "platform/keyboard.h"
-#include "platform/size_hints_x11.h"
-#include "platform/window_native.h"
+#include "platform/screen/frame.h"
+#include "platform/screen/keyboard.h"
+// Xlib's macros (KeyPress among them) clash with the key names: it comes after them.
+#include "platform/native/size_hints_x11.h"
+#include "platform/native/window_native.h"
 
 // Xlib's internal header defines macros that clash with the C++ library: it comes last.
 #include <GL/glx.h>

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/message_box.h"
-#include "platform/startup.h"
+#include "platform/native/message_box.h"
+#include "platform/native/startup.h"
 
 namespace kestravon {
 

@@ -1,10 +1,10 @@
-#include "platform/command_runner.h"
+#include "platform/native/command_runner.h"
 
 #include <chrono>
 #include <thread>
 #include <utility>
 
-#include "platform/command_process.h"
+#include "platform/native/command_process.h"
 #include "platform/platform.h"
 
 namespace kestravon {

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/command_process.h"
-#include "platform/command_runner.h"
-#include "platform/startup.h"
+#include "platform/native/command_process.h"
+#include "platform/native/command_runner.h"
+#include "platform/native/startup.h"
 
 extern char** environ;
 

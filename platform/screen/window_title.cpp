@@ -1,4 +1,4 @@
-#include "platform/window_title.h"
+#include "platform/screen/window_title.h"
 
 namespace kestravon {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "platform/runtime.h"
-#include "platform/runtime_timing.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_timing.h"
 
 namespace kestravon {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/requests.h"
+#include "platform/screen/requests.h"
 
 namespace kestravon {
 

@@ -1,4 +1,4 @@
-#include "platform/line_input.h"
+#include "platform/screen/line_input.h"
 
 #include <memory>
 #include <new>

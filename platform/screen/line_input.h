@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_buffer.h"
-#include "platform/text_screen.h"
+#include "platform/screen/key_buffer.h"
+#include "platform/screen/text_screen.h"
 
 namespace kestravon {
 

@@ -1,10 +1,10 @@
 // What the window uses of the rest of the program, and nothing more.
 #pragma once
 
-#include "platform/frame.h"
-#include "platform/key_buffer.h"
-#include "platform/requests.h"
-#include "platform/window_title.h"
+#include "platform/screen/frame.h"
+#include "platform/screen/key_buffer.h"
+#include "platform/screen/requests.h"
+#include "platform/screen/window_title.h"
 
 namespace kestravon {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/text_screen_colours.h"
+#include "platform/screen/text_screen_colours.h"
 
 namespace kestravon {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cmd_folder.h"
-#include "platform/message_box.h"
-#include "platform/startup.h"
+#include "platform/native/cmd_folder.h"
+#include "platform/native/message_box.h"
+#include "platform/native/startup.h"
 
 namespace kestravon {
 

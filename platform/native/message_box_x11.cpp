@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
-#include "platform/size_hints_x11.h"
-#include "platform/window_x11.h"
+#include "platform/native/message_box.h"
+#include "platform/native/size_hints_x11.h"
+#include "platform/native/window_x11.h"
 
 namespace kestravon {
 

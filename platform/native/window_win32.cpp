@@ -3,7 +3,7 @@
 // translated here, and a close only raises the close request.
 //
 // Where Wine and Windows report a key differently, the mapping follows Windows.
-#include "platform/window_win32.h"
+#include "platform/native/window_win32.h"
 
 #include <windows.h>
 
@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/frame.h"
-#include "platform/keyboard.h"
-#include "platform/window_native.h"
+#include "platform/native/window_native.h"
+#include "platform/screen/frame.h"
+#include "platform/screen/keyboard.h"
 
 namespace kestravon {
 namespace native {

@@ -2,7 +2,7 @@
 // system: a fixed size, a close button that only asks, and every key.
 #pragma once
 
-#include "platform/window_link.h"
+#include "platform/screen/window_link.h"
 
 namespace kestravon {
 

@@ -1,4 +1,4 @@
-#include "platform/key_translation.h"
+#include "platform/screen/key_translation.h"
 
 #include <cstring>
 

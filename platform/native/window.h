@@ -2,7 +2,7 @@
 // of the text screen and turning key presses into key buffer entries and requests.
 #pragma once
 
-#include "platform/window_link.h"
+#include "platform/screen/window_link.h"
 
 namespace kestravon {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_process.h"
-#include "platform/command_runner.h"
+#include "platform/native/command_process.h"
+#include "platform/native/command_runner.h"
 
 namespace kestravon {
 

@@ -8,15 +8,15 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/command_runner.h"
-#include "platform/frame.h"
-#include "platform/key_buffer.h"
-#include "platform/line_input.h"
+#include "platform/native/command_runner.h"
 #include "platform/platform.h"
-#include "platform/requests.h"
-#include "platform/text_screen.h"
-#include "platform/window_link.h"
-#include "platform/window_title.h"
+#include "platform/screen/frame.h"
+#include "platform/screen/key_buffer.h"
+#include "platform/screen/line_input.h"
+#include "platform/screen/requests.h"
+#include "platform/screen/text_screen.h"
+#include "platform/screen/window_link.h"
+#include "platform/screen/window_title.h"
 
 namespace kestravon {
 

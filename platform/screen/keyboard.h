@@ -2,9 +2,9 @@
 // becomes a key buffer entry. Runs on the window thread.
 #pragma once
 
-#include "platform/key_buffer.h"
-#include "platform/key_translation.h"
-#include "platform/requests.h"
+#include "platform/screen/key_buffer.h"
+#include "platform/screen/key_translation.h"
+#include "platform/screen/requests.h"
 
 namespace kestravon {
 

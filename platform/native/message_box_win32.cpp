@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/message_box.h"
-#include "platform/window_win32.h"
+#include "platform/native/message_box.h"
+#include "platform/native/window_win32.h"
 
 namespace kestravon {
 
