@@ -334,22 +334,24 @@ class App:
             ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % self.title.replace(
                 ".", "\\.")], check=False).stdout.split()], timeout, what="the window to show")
 
-    def answer_box(self, caption, *keys, timeout=10):
-        """Types keys into the program's message box with this caption; returns the box.
-
-        The first box can come before the window, which takes the focus when it is
-        shown: the keys go to the box only once the window is shown and the box is
-        active.
-        """
+    def wait_box(self, caption, timeout=10):
+        """Waits for the program's message box with this caption; returns its X window."""
         def found():
             if not self.running():
                 raise AssertionError("the program ended (%s) before the box %r: %s"
                                      % (self.process.returncode, caption, self.log()))
             return self.display.windows(caption)
-        box = wait_until(found, timeout, what="the box " + caption)[0]
+        return wait_until(found, timeout, what="the box " + caption)[0]
+
+    def answer_box(self, box, *keys):
+        """Types keys into one of the program's message boxes.
+
+        The first box can come before the window, which takes the focus when it is
+        shown: the keys go to the box only once the window is shown and the box is
+        active.
+        """
         self.wait_shown()
         self.display.type_into(box, *keys)
-        return box
 
     def activate(self):
         if self.window is None:

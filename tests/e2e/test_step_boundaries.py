@@ -209,13 +209,13 @@ class StepBoundaryTest(DisplayTestCase):
         files = [build_path("tests", "e2e", "kestravon_error_build"), build_path("cmd")]
         caption = "Unhandled Error #5"
         with App(self.display, files) as app:
-            app.answer_box(caption, "Return")  # Yes
+            app.answer_box(app.wait_box(caption), "Return")  # Yes
             screen = app.wait_for_prompt()
             # The failed colour step changed nothing; the header row came next.
             self.assertEqual(screen.text(1), "- KESTRAVON - Ver 1.0.0")
             self.assertEqual(screen.cell(1, 3)[2], 0)
             app.key("Return")  # the next cycle meets the error again
-            app.answer_box(caption, "n")  # No
+            app.answer_box(app.wait_box(caption), "n")  # No
             self.assertEqual(app.wait_exit(), 0)
 
 

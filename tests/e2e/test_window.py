@@ -149,10 +149,9 @@ class WindowTest(DisplayTestCase):
         return int(match.group(1), 16) if match else None
 
     def answer_error_box(self, app, key):
-        box = wait_until(lambda: self.display.windows("Unhandled Error #5"), 10,
-                         what="the error box")[0]
+        box = app.wait_box("Unhandled Error #5")
         owner = self.transient_for(box)
-        app.answer_box("Unhandled Error #5", key)
+        app.answer_box(box, key)
         return owner
 
     def test_error_box_is_transient_for_the_window(self):

@@ -195,17 +195,8 @@ class WineTest(unittest.TestCase):
         return App(DISPLAY, [ERROR_BUILD_EXE], env=WINE_ENV, folder=folder,
                    command=[WINE, os.path.join(folder, os.path.basename(ERROR_BUILD_EXE))])
 
-    def message_box(self, app, caption):
-        """Waits for the program's message box with this caption; returns its X window."""
-        def found():
-            if not app.running():
-                raise AssertionError("the program ended (%s) before the box %r: %s"
-                                     % (app.process.returncode, caption, app.log()))
-            return DISPLAY.windows(caption)
-        return wait_until(found, 30, what="the box " + caption)[0]
-
     def error_box(self, app):
-        return self.message_box(app, ERROR_CAPTION)
+        return app.wait_box(ERROR_CAPTION, timeout=30)
 
     def read_box(self, caption):
         """(on top, owner's title, text) of the message box with this caption."""
@@ -214,23 +205,6 @@ class WineTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, "no box %r with one text" % caption)
         on_top, owner, text = result.stdout.decode("utf-8").split("\n", 2)
         return on_top == "1", owner, text
-
-    def wait_for_the_window(self, app):
-        """Waits until the program's window is shown.
-
-        The first error box can come before the window, which takes the focus when it
-        is shown; and Wine may kill a process that ends while its window is being made
-        (see above). So a box is answered only once the window is there.
-        """
-        app.wait_shown()
-
-    def answer(self, app, box, *keys):
-        """Types keys into the error box."""
-        self.wait_for_the_window(app)
-        self.type_into_box(box, *keys)
-
-    def type_into_box(self, box, *keys):
-        DISPLAY.type_into(box, *keys)
 
     def run_until_the_gate(self, app, letter):
         """Chooses a scan whose utility is the gate program; returns once it runs."""
@@ -266,12 +240,12 @@ class WineTest(unittest.TestCase):
     def assert_refused(self, app, other, folder_in_text):
         """The box names the folder, the program shows no window and ends with 1 once
         the box is answered, and no command has run in either folder."""
-        box = self.message_box(app, REFUSAL_CAPTION)
+        box = app.wait_box(REFUSAL_CAPTION, timeout=30)
         on_top, owner, text = self.read_box(REFUSAL_CAPTION)
         self.assertEqual(text, REFUSAL_TEXT % folder_in_text)
         self.assertEqual((on_top, owner), (True, ""))
         self.assertEqual(set(DISPLAY.windows(TITLE)) - app.windows_before, set())
-        self.type_into_box(box, "Return")
+        DISPLAY.type_into(box, "Return")
         self.assertEqual(app.wait_exit(timeout=20), 1)
         self.assertEqual(self.files(app), [])
         other.assert_untouched()
@@ -544,7 +518,7 @@ class WineTest(unittest.TestCase):
             self.assertEqual(text, ERROR_TEXT)
             self.assertTrue(on_top)
             self.assertEqual(DISPLAY.windows("Unhandled Error #6"), [])
-            self.answer(app, box, "Return")  # Yes
+            app.answer_box(box, "Return")  # Yes
             screen = app.wait_for_prompt(timeout=30)
             # The failed colour step changed nothing; the header row came next.
             self.assertEqual(screen.text(1), "- KESTRAVON - Ver 1.0.0")
@@ -553,14 +527,14 @@ class WineTest(unittest.TestCase):
             box = self.error_box(app)
             # The window exists now, and owns the box.
             self.assertEqual(self.read_box(ERROR_CAPTION), (True, TITLE, ERROR_TEXT))
-            self.answer(app, box, "n")  # No
+            app.answer_box(box, "n")  # No
             self.assertEqual(app.wait_exit(timeout=20), 0)
 
     def test_error_box_answers_other_than_yes_end_with_0(self):
         cases = [
-            ("alt+n", lambda app, box: self.answer(app, box, "alt+n")),
-            ("Escape", lambda app, box: self.answer(app, box, "Escape")),  # Cancel, under Wine
-            ("closed", lambda app, box: (self.wait_for_the_window(app), subprocess.run(
+            ("alt+n", lambda app, box: app.answer_box(box, "alt+n")),
+            ("Escape", lambda app, box: app.answer_box(box, "Escape")),  # Cancel, under Wine
+            ("closed", lambda app, box: (app.wait_shown(), subprocess.run(
                 [build_path("tests", "e2e", "send_close"), str(box)], env=DISPLAY.env(),
                 check=True))),
         ]

@@ -8,14 +8,14 @@
 namespace kestravon {
 namespace {
 
+// A folder and what a rule makes of it, each in both forms the rules take.
 struct FolderCase {
   const char* folder;  // UTF-8
   const wchar_t* wide_folder;
-  const char* entered;  // nullptr: refused
-  const wchar_t* wide_entered;
+  const char* result;  // nullptr: refused
+  const wchar_t* wide_result;
 };
 
-// Each folder in both forms the rules take.
 #define FOLDER(text) text, L##text
 #define REFUSED nullptr, nullptr
 
@@ -65,14 +65,13 @@ const FolderCase kFolders[] = {
 TEST(CmdFolder, OnlyFoldersOnADriveServeTheInterpreterWithoutAPrefix) {
   for (const FolderCase& c : kFolders) {
     SCOPED_TRACE(c.folder);
-    EXPECT_EQ(cmd_folder(std::string_view(c.folder)), std::string_view(c.entered ? c.entered : ""));
+    EXPECT_EQ(cmd_folder(std::string_view(c.folder)), std::string_view(c.result ? c.result : ""));
     EXPECT_EQ(std::wstring(cmd_folder(std::wstring_view(c.wide_folder))),
-              c.wide_entered ? c.wide_entered : L"");
+              c.wide_result ? c.wide_result : L"");
   }
 }
 
 #undef REFUSED
-#undef FOLDER
 
 std::string repeated(std::string_view part, int times) {
   std::string text;
@@ -119,20 +118,11 @@ TEST(CmdFolder, LongestFolderLeavesRoomForTheLongestFileName) {
   }
 }
 
-struct ComparedCase {
-  const char* folder;  // UTF-8
-  const wchar_t* wide_folder;
-  const char* compared;
-  const wchar_t* wide_compared;
-};
-
-#define FOLDER(text) text, L##text
-
 // The folder entered and the current folder read back are compared in this form:
 // a trailing separator or a forward slash makes no other folder, a blank or a dot
 // at the end of the last name does ("C:\trail " is not "C:\trail", which Windows
 // enters for it when that folder exists).
-const ComparedCase kCompared[] = {
+const FolderCase kCompared[] = {
     {FOLDER("C:\\"), FOLDER("C:\\")},
     {FOLDER("C:/"), FOLDER("C:\\")},
     {FOLDER("C:\\\\"), FOLDER("C:\\")},
@@ -148,10 +138,10 @@ const ComparedCase kCompared[] = {
 };
 
 TEST(CmdFolder, FoldersAreComparedWithoutTrailingSeparatorButKeepTrailingBlanks) {
-  for (const ComparedCase& c : kCompared) {
+  for (const FolderCase& c : kCompared) {
     SCOPED_TRACE(c.folder);
-    EXPECT_EQ(folder_as_compared(std::string_view(c.folder)), c.compared);
-    EXPECT_EQ(folder_as_compared(std::wstring_view(c.wide_folder)), c.wide_compared);
+    EXPECT_EQ(folder_as_compared(std::string_view(c.folder)), c.result);
+    EXPECT_EQ(folder_as_compared(std::wstring_view(c.wide_folder)), c.wide_result);
   }
 }
 
