@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -43,7 +44,8 @@ class Interpreter : public ScratchFolder {
   // Runs the interpreter like run_cmd, but started as `start` says, and gives it
   // five seconds: one that has not ended then (waiting on a FIFO, say) is
   // killed and reported as hung, so that the test fails instead of stalling.
-  Bounded run_bounded(const std::string& rest, const Start& start = {}) const {
+  Bounded run_bounded(const std::string& rest, const Start& start = {},
+                      std::optional<mode_t> mask = std::nullopt) const {
     const std::string out_file = side_ + "/bounded.out";
     const std::string err_file = side_ + "/bounded.err";
     std::remove(out_file.c_str());
@@ -68,6 +70,7 @@ class Interpreter : public ScratchFolder {
         const rlimit limit{start.descriptor_limit, start.descriptor_limit};
         setrlimit(RLIMIT_NOFILE, &limit);
       }
+      if (mask) umask(*mask);
       execv(kCmd.c_str(), argv.data());
       _exit(127);
     }
@@ -86,6 +89,12 @@ class Interpreter : public ScratchFolder {
     result.out = read_file(out_file);
     result.err = read_file(err_file);
     return result;
+  }
+
+  static std::string octal(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode));
+    return text;
   }
 
   // Empties the work folder.
@@ -442,22 +451,54 @@ TEST_F(Interpreter, ReadOnlyTargetsAreRefusedAndLeftWhole) {
       {"copy *.$tmp 0-result.$tmp", "0-result.$tmp", 0444, none_copied},
       {"copy log_02.$tmp r.txt", "r.txt", 0444, none_copied},
   };
-  for (const Case& c : cases) {
+  // Whatever the umask: the files the interpreter makes are never read-only, but
+  // one that stood read-only before still is.
+  for (const mode_t mask : {mode_t{0022}, mode_t{0222}, mode_t{0277}}) {
+    for (const Case& c : cases) {
+      clear_work();
+      std::remove((side_ + "/ran").c_str());
+      write_file("log_02.$tmp", "two\n");
+      write_file(c.target, "kept\n");
+      ASSERT_EQ(chmod(c.target.c_str(), c.mode), 0);
+      const std::string what = c.command + " onto " + c.target + ", umask " + octal(mask);
+      const Bounded r = run_bounded("/c  " + c.command, Start{}, mask);
+      EXPECT_NE(r.status, 0) << what;
+      EXPECT_EQ(r.err, "Access is denied.\n") << what;
+      EXPECT_EQ(r.out, c.out) << what;
+      EXPECT_EQ(read_file(c.target), "kept\n") << what;
+      EXPECT_FALSE(exists(side_ + "/ran")) << what;
+      std::vector<std::string> expected{"log_02.$tmp", c.target};
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(work_files(), expected) << what;
+    }
+  }
+}
+
+TEST_F(Interpreter, FilesItMakesAreNeverReadOnlyWhateverTheUmask) {
+  // Windows never makes a new file read-only. Under a umask that takes away the
+  // owner's write bit, the files a redirection and a join create are still written,
+  // and del removes them afterwards.
+  add_utility("systeminfo");
+  const std::string report = "systeminfo called with: \n";
+  for (const mode_t mask : {mode_t{0222}, mode_t{0277}}) {
+    const std::string what = "umask " + octal(mask);
     clear_work();
-    std::remove((side_ + "/ran").c_str());
-    write_file("log_02.$tmp", "two\n");
-    write_file(c.target, "kept\n");
-    ASSERT_EQ(chmod(c.target.c_str(), c.mode), 0);
-    const std::string what = c.command + " onto " + c.target;
-    const Result r = run_cmd("/c  " + c.command);
-    EXPECT_NE(r.status, 0) << what;
-    EXPECT_EQ(r.err, "Access is denied.\n") << what;
-    EXPECT_EQ(r.out, c.out) << what;
-    EXPECT_EQ(read_file(c.target), "kept\n") << what;
-    EXPECT_FALSE(exists(side_ + "/ran")) << what;
-    std::vector<std::string> expected{"log_02.$tmp", c.target};
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(work_files(), expected) << what;
+    write_file("kept.txt", "not matched\n");
+    Bounded r = run_bounded("/c  systeminfo > log_01.$tmp", Start{}, mask);
+    EXPECT_EQ(r.status, 0) << what;
+    EXPECT_EQ(r.err, "") << what;
+    EXPECT_EQ(read_file("log_01.$tmp"), report) << what;
+    r = run_bounded("/c  copy log_01.$tmp log_02.$tmp", Start{}, mask);
+    EXPECT_EQ(r.status, 0) << what;
+    EXPECT_EQ(read_file("log_02.$tmp"), report) << what;
+    r = run_bounded("/c  copy *.$tmp kestravon.txt", Start{}, mask);
+    EXPECT_EQ(r.status, 0) << what;
+    EXPECT_EQ(r.err, "") << what;
+    EXPECT_EQ(read_file("kestravon.txt"), report + report + "\x1A") << what;
+    r = run_bounded("/c  del /q *.$tmp", Start{}, mask);
+    EXPECT_EQ(r.status, 0) << what;
+    EXPECT_EQ(r.err, "") << what;
+    EXPECT_EQ(work_files(), (std::vector<std::string>{"kept.txt", "kestravon.txt"})) << what;
   }
 }
 

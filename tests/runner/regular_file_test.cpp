@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/runner/scratch_folder.h"
@@ -16,6 +17,18 @@ namespace {
 using cmd::open_regular_file;
 using cmd::OpenFor;
 using RegularFile = ScratchFolder;
+
+// Sets the process's umask for as long as it lives.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : saved_(umask(mask)) {}
+  ~ScopedUmask() { umask(saved_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t saved_;
+};
 
 TEST_F(RegularFile, OpensOnlyRegularFilesNeverThroughALink) {
   write_file("file.txt", "content\n");
@@ -71,6 +84,43 @@ TEST_F(RegularFile, OpensOnlyRegularFilesNeverThroughALink) {
   EXPECT_EQ(read_file(side_ + "/outside.txt"), "outside\n");
   EXPECT_EQ(read_file("read-only.txt"), "kept\n");
   EXPECT_FALSE(exists(side_ + "/created.txt"));
+}
+
+TEST_F(RegularFile, AFileItCreatesIsNeverReadOnlyWhateverTheUmask) {
+  // Under a umask that takes away the owner's write bit, a new file still gets it
+  // and keeps the rest of what the umask left; a file that was read-only before
+  // stays refused and whole.
+  write_file("read-only.txt", "kept\n");
+  chmod("read-only.txt", 0444);
+  struct Case {
+    mode_t mask;
+    mode_t mode;  // of the new file
+  };
+  for (const Case& c : {Case{0222, 0644}, Case{0277, 0600}, Case{0022, 0644}}) {
+    char what[16];
+    std::snprintf(what, sizeof what, "umask %04o", static_cast<unsigned>(c.mask));
+    std::remove("new.txt");
+    int fd = -1;
+    int refused = -1;
+    int error = 0;
+    {
+      const ScopedUmask mask(c.mask);
+      fd = open_regular_file("new.txt", OpenFor::writing_from_empty);
+      errno = 0;
+      refused = open_regular_file("read-only.txt", OpenFor::writing_from_empty);
+      error = errno;
+    }
+    EXPECT_EQ(refused, -1) << what;
+    EXPECT_EQ(error, EACCES) << what;
+    if (refused >= 0) close(refused);
+    ASSERT_GE(fd, 0) << what;
+    EXPECT_EQ(write(fd, "x", 1), 1) << what;
+    close(fd);
+    struct stat info;
+    ASSERT_EQ(stat("new.txt", &info), 0) << what;
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << what;
+  }
+  EXPECT_EQ(read_file("read-only.txt"), "kept\n");
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ bool is_read_only(const struct stat& info);
 
 enum class OpenFor {
   reading,
-  // Created when missing, emptied once known to be a regular file that is not
-  // read-only.
+  // Created when missing, and then never read-only: its owner may write it whatever
+  // the umask took away, as Windows never makes a new file read-only. A file that
+  // stood before is emptied once known to be a regular file that is not read-only.
   writing_from_empty,
 };
 
