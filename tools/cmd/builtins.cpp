@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/cmd/existing_name.h"
 #include "tools/cmd/regular_file.h"
 #include "tools/cmd/wildcard.h"
 

@@ -12,9 +12,9 @@
 
 #include "tools/cmd/builtins.h"
 #include "tools/cmd/command_line.h"
+#include "tools/cmd/existing_name.h"
 #include "tools/cmd/regular_file.h"
 #include "tools/cmd/run_program.h"
-#include "tools/cmd/wildcard.h"
 
 namespace {
 

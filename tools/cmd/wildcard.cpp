@@ -65,22 +65,4 @@ std::vector<std::string> matching_files(std::string_view pattern, Links links) {
   return names;
 }
 
-std::string existing_name(const std::string& name) {
-  struct stat info;
-  if (name.find('/') != std::string::npos || lstat(name.c_str(), &info) == 0) return name;
-  const auto same_folded = [](const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return fold(x) == fold(y); });
-  };
-  std::string found;
-  DIR* folder = opendir(".");
-  if (folder == nullptr) return name;
-  while (const dirent* entry = readdir(folder)) {
-    const std::string candidate = entry->d_name;
-    if (same_folded(candidate, name) && (found.empty() || candidate < found)) found = candidate;
-  }
-  closedir(folder);
-  return found.empty() ? name : found;
-}
-
 }  // namespace kestravon::cmd
