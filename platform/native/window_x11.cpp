@@ -10,11 +10,16 @@
 
 #include "platform/screen/frame.h"
 #include "platform/screen/keyboard.h"
-// Xlib's macros (KeyPress among them) clash with the key names: it comes after them.
+// The X11 headers follow ours, for two kinds of macro. Xlib's event types (KeyPress
+// among them) clash with our key names, so Xlib, which size_hints_x11.h brings in,
+// comes after keyboard.h.
 #include "platform/native/size_hints_x11.h"
 #include "platform/native/window_native.h"
 
-// Xlib's internal header defines macros that clash with the C++ library: it comes last.
+// Xlib's internal header, Xlibint.h, defines min and max, which would break any C++
+// library header read after it, so the X11 headers come after every header that
+// includes the C++ library, ours included; the ones after Xlibint.h are plain C.
+// (This comment also keeps clang-format from sorting them above ours.)
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
