@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/native/cmd_folder.h"
+
 namespace kestravon {
 
 // The folder that holds the running executable (UTF-8), without a trailing
@@ -17,7 +19,10 @@ struct StartFolder {
   // drive; empty when it could not be had.
   std::string folder;
   bool entered = false;  // it is now the current directory, and commands can run there
-  int error = 0;         // the system's error number when it could not be entered
+  // On Windows, the rule the folder breaks when it was not entered; elsewhere always
+  // kServes.
+  FolderRule rule = FolderRule::kServes;
+  int error = 0;  // the system's error number when it could not be entered
 };
 
 // Makes executable_folder() the current directory, when the command interpreter
@@ -26,8 +31,8 @@ struct StartFolder {
 // when that folder exists.
 StartFolder enter_executable_folder();
 
-// Tells the user that the scans cannot run in the executable's folder and what to
-// do instead (a message box on Windows, one line on standard error elsewhere),
+// Tells the user that the scans cannot run in the executable's folder, why, and what
+// to do instead (a message box on Windows, one line on standard error elsewhere),
 // then ends the process with exit code 1. Called before the display is opened.
 [[noreturn]] void refuse_to_start(const StartFolder& start);
 

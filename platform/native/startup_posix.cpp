@@ -44,8 +44,8 @@ void refuse_to_start(const StartFolder& start) {
   const std::string reason = std::string(" (") + std::strerror(start.error) + ")";
   fail_to_start(start.folder.empty()
                     ? "cannot find the folder that holds the program" + reason + advice
-                    : "cannot run the scans in the folder that holds the program, " + start.folder +
-                          reason + advice);
+                    : "cannot run the scans in the folder that holds the program, \"" +
+                          start.folder + "\"" + reason + advice);
 }
 
 }  // namespace kestravon

@@ -92,18 +92,25 @@ StartFolder enter_executable_folder() {
   }
   // Without the prefix "\\?\" or the like: a current directory that keeps it is no
   // folder on a drive for cmd.
-  const std::wstring folder(cmd_folder(module_folder));
-  start.folder = utf8(folder.empty() ? module_folder : folder);
-  if (folder.empty()) {
+  const CmdFolder<wchar_t> cmd = cmd_folder(module_folder);
+  const std::wstring folder(cmd.folder);
+  start.folder = utf8(folder);
+  start.rule = cmd.rule;
+  if (cmd.rule != FolderRule::kServes) {
     // A network folder, a prefixed path that names no drive, or one too long for the
     // files of the scans: no command may run there (cmd would run them in the
     // Windows folder instead).
   } else if (!SetCurrentDirectoryW(folder.c_str())) {
     start.error = static_cast<int>(GetLastError());
+    // For "C:\trail " Windows looks for "C:\trail", and fails when there is none.
+    start.rule =
+        ends_in_blank_or_dot(folder) ? FolderRule::kEndsInBlankOrDot : FolderRule::kNotEntered;
   } else if (!same_folder(current_folder(), folder)) {
     // Windows cuts blanks and dots from the end of a path's last name: for
     // "C:\trail " it enters "C:\trail" when that folder exists. The scans would
     // replace and delete that other folder's files.
+    start.rule =
+        ends_in_blank_or_dot(folder) ? FolderRule::kEndsInBlankOrDot : FolderRule::kOtherEntered;
   } else {
     start.entered = true;
   }
@@ -111,11 +118,7 @@ StartFolder enter_executable_folder() {
 }
 
 void refuse_to_start(const StartFolder& start) {
-  fail_to_start(
-      (start.folder.empty()
-           ? std::string("KESTRAVON cannot find the folder that holds it.")
-           : "KESTRAVON cannot run its scans in the folder that holds it:\n" + start.folder) +
-      "\n\nCopy KESTRAVON.EXE to a folder on a local drive and start it there.");
+  fail_to_start(refusal_text(start.folder, start.rule, start.error));
 }
 
 }  // namespace kestravon

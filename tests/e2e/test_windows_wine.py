@@ -113,8 +113,14 @@ ENVIRONMENT_UTILITY = (
 FOREIGN_NAME = "Пример 例 folder"
 LONGEST_FOLDER = 242  # characters; with a separator and "kvon-sysinfo.txt", 259
 REFUSAL_CAPTION = "KESTRAVON"
-REFUSAL_TEXT = ("KESTRAVON cannot run its scans in the folder that holds it:\n%s\n\n"
-                "Copy KESTRAVON.EXE to a folder on a local drive and start it there.")
+# The box quotes the folder (a trailing blank shows) and names the rule it breaks.
+REFUSAL_TEXT = ("KESTRAVON cannot run its scans in the folder that holds it:\n\"%s\"\n\n"
+                "%s\n\nCopy KESTRAVON.EXE to %s and start it there.")
+REFUSAL_NETWORK = ("It is a network folder.", "a folder on a local drive")
+REFUSAL_TOO_LONG = ("Its path has %d characters; the scans need a path of at most %d."
+                    % (LONGEST_FOLDER + 1, LONGEST_FOLDER), "a folder with a shorter path")
+REFUSAL_BLANK_OR_DOT = ("Its name ends in a blank or a dot, and Windows would take it for the"
+                        " folder named without them.", "a folder whose name ends in neither")
 
 ERROR_CAPTION = "Unhandled Error #5"
 ERROR_TEXT = "Line: 3 (in main module)\nIllegal function call\nContinue?"
@@ -237,12 +243,13 @@ class WineTest(unittest.TestCase):
         self.assertEqual(len(windows_path(folder)), length)
         return folder
 
-    def assert_refused(self, app, other, folder_in_text):
-        """The box names the folder, the program shows no window and ends with 1 once
-        the box is answered, and no command has run in either folder."""
+    def assert_refused(self, app, other, folder_in_text, rule):
+        """The box names the folder and the rule it breaks, the program shows no window
+        and ends with 1 once the box is answered, and no command has run in either
+        folder."""
         box = app.wait_box(REFUSAL_CAPTION, timeout=30)
         on_top, owner, text = self.read_box(REFUSAL_CAPTION)
-        self.assertEqual(text, REFUSAL_TEXT % folder_in_text)
+        self.assertEqual(text, REFUSAL_TEXT % ((folder_in_text,) + rule))
         self.assertEqual((on_top, owner), (True, ""))
         self.assertEqual(set(DISPLAY.windows(TITLE)) - app.windows_before, set())
         DISPLAY.type_into(box, "Return")
@@ -271,7 +278,7 @@ class WineTest(unittest.TestCase):
         other = ForeignStartFolder(self, prefix="kestravon-wine-other-")
         with App(DISPLAY, [EXE], env=WINE_ENV, folder=folder, cwd=other.path,
                  command=[WINE, os.path.join(folder, "KESTRAVON.EXE")]) as app:
-            self.assert_refused(app, other, windows_path(folder))
+            self.assert_refused(app, other, windows_path(folder), REFUSAL_TOO_LONG)
 
     def test_executable_on_a_network_share_ends_with_1_before_any_command(self):
         share = tempfile.mkdtemp(prefix="kestravon-wine-share-")
@@ -285,7 +292,7 @@ class WineTest(unittest.TestCase):
         with App(DISPLAY, [EXE], env=WINE_ENV, folder=share, cwd=other.path,
                  command=[WINE, "\\\\%s\\share\\KESTRAVON.EXE" % server]) as app:
             # Wine's name of the share (see above).
-            self.assert_refused(app, other, "UNC\\%s\\share" % server)
+            self.assert_refused(app, other, "UNC\\%s\\share" % server, REFUSAL_NETWORK)
 
     def test_folder_whose_name_ends_in_a_blank_ends_with_1_and_leaves_its_twin_alone(self):
         # Windows cuts the blank from the end of the last name: for "trail " it enters
@@ -307,7 +314,8 @@ class WineTest(unittest.TestCase):
             with self.subTest(started_from=started_from):
                 with App(DISPLAY, [EXE], env=WINE_ENV, folder=folder, cwd=started_from,
                          command=[WINE, os.path.join(folder, "KESTRAVON.EXE")]) as app:
-                    self.assert_refused(app, other, windows_path(folder))
+                    self.assert_refused(app, other, windows_path(folder),
+                                        REFUSAL_BLANK_OR_DOT)
                 for name, data in twin_files.items():
                     with open(os.path.join(twin, name), "rb") as f:
                         self.assertEqual(f.read(), data)

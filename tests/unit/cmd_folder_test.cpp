@@ -12,12 +12,13 @@ namespace {
 struct FolderCase {
   const char* folder;  // UTF-8
   const wchar_t* wide_folder;
-  const char* result;  // nullptr: refused
+  const char* result;  // nullptr: the folder as given
   const wchar_t* wide_result;
+  FolderRule rule = FolderRule::kServes;
 };
 
 #define FOLDER(text) text, L##text
-#define REFUSED nullptr, nullptr
+#define REFUSED(rule) nullptr, nullptr, FolderRule::rule
 
 // Windows' cmd takes a folder on a drive as its current directory, never a network
 // share (there it would run every command in the Windows folder) nor a path that
@@ -34,40 +35,45 @@ const FolderCase kFolders[] = {
     {FOLDER("\\??\\C:\\Tools"), FOLDER("C:\\Tools")},
     {FOLDER("\\??\\z:\\"), FOLDER("z:\\")},
     {FOLDER("//?/C:/Tools"), FOLDER("C:/Tools")},
-    // Every other prefixed path is refused.
-    {FOLDER("\\\\?\\UNC\\server\\share\\Tools"), REFUSED},
-    {FOLDER("\\\\?\\unc\\server\\share"), REFUSED},
-    {FOLDER("//?/UNC/server/share"), REFUSED},
-    {FOLDER("\\\\.\\UNC\\server\\share"), REFUSED},
-    {FOLDER("\\??\\UNC\\server\\share"), REFUSED},
-    {FOLDER("\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\Tools"), REFUSED},
-    {FOLDER("\\\\.\\PhysicalDrive0"), REFUSED},
-    {FOLDER("\\??\\GLOBALROOT\\Device\\HarddiskVolume1\\Tools"), REFUSED},
-    {FOLDER("\\\\?\\C:"), REFUSED},  // the drive's current folder
-    {FOLDER("\\\\?\\C:Tools"), REFUSED},
-    {FOLDER("\\\\?\\\\\\C:\\Tools"), REFUSED},
-    {FOLDER("\\\\?\\"), REFUSED},
+    // Every other prefixed path is refused: one of the network, or one that names no drive.
+    {FOLDER("\\\\?\\UNC\\server\\share\\Tools"), REFUSED(kNetwork)},
+    {FOLDER("\\\\?\\unc\\server\\share"), REFUSED(kNetwork)},
+    {FOLDER("//?/UNC/server/share"), REFUSED(kNetwork)},
+    {FOLDER("\\\\.\\UNC\\server\\share"), REFUSED(kNetwork)},
+    {FOLDER("\\??\\UNC\\server\\share"), REFUSED(kNetwork)},
+    {FOLDER("\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\Tools"), REFUSED(kNoDrive)},
+    {FOLDER("\\\\.\\PhysicalDrive0"), REFUSED(kNoDrive)},
+    {FOLDER("\\??\\GLOBALROOT\\Device\\HarddiskVolume1\\Tools"), REFUSED(kNoDrive)},
+    {FOLDER("\\\\?\\C:"), REFUSED(kNoDrive)},  // the drive's current folder
+    {FOLDER("\\\\?\\C:Tools"), REFUSED(kNoDrive)},
+    {FOLDER("\\\\?\\\\\\C:\\Tools"), REFUSED(kNoDrive)},
+    {FOLDER("\\\\?\\"), REFUSED(kNoDrive)},
     // Network shares and paths that are not full paths on a drive.
-    {FOLDER("\\\\server\\share"), REFUSED},
-    {FOLDER("\\\\server\\share\\Tools"), REFUSED},
-    {FOLDER("//server/share/Tools"), REFUSED},
-    {FOLDER("\\/server/share"), REFUSED},
-    {FOLDER("/\\server\\share"), REFUSED},
-    {FOLDER("\\\\C:\\Tools"), REFUSED},   // two separators first: a share named like a drive
-    {FOLDER("\\?\\C:\\Tools"), REFUSED},  // one separator first: no prefix
-    {FOLDER("C:"), REFUSED},              // the drive's current folder, not a folder
-    {FOLDER("C:Tools"), REFUSED},
-    {FOLDER("\\Tools"), REFUSED},
-    {FOLDER("Tools"), REFUSED},
-    {FOLDER(""), REFUSED},
+    {FOLDER("\\\\server\\share"), REFUSED(kNetwork)},
+    {FOLDER("\\\\server\\share\\Tools"), REFUSED(kNetwork)},
+    {FOLDER("//server/share/Tools"), REFUSED(kNetwork)},
+    {FOLDER("\\/server/share"), REFUSED(kNetwork)},
+    {FOLDER("/\\server\\share"), REFUSED(kNetwork)},
+    {FOLDER("UNC\\server\\share\\Tools"), REFUSED(kNetwork)},  // as Wine names a share
+    {FOLDER("\\\\C:\\Tools"),
+     REFUSED(kNetwork)},  // two separators first: a share named like a drive
+    {FOLDER("\\?\\C:\\Tools"), REFUSED(kNoDrive)},  // one separator first: no prefix
+    {FOLDER("C:"), REFUSED(kNoDrive)},              // the drive's current folder, not a folder
+    {FOLDER("C:Tools"), REFUSED(kNoDrive)},
+    {FOLDER("\\Tools"), REFUSED(kNoDrive)},
+    {FOLDER("Tools"), REFUSED(kNoDrive)},
+    {FOLDER(""), REFUSED(kNoDrive)},
 };
 
 TEST(CmdFolder, OnlyFoldersOnADriveServeTheInterpreterWithoutAPrefix) {
   for (const FolderCase& c : kFolders) {
     SCOPED_TRACE(c.folder);
-    EXPECT_EQ(cmd_folder(std::string_view(c.folder)), std::string_view(c.result ? c.result : ""));
-    EXPECT_EQ(std::wstring(cmd_folder(std::wstring_view(c.wide_folder))),
-              c.wide_result ? c.wide_result : L"");
+    const CmdFolder<char> narrow = cmd_folder(std::string_view(c.folder));
+    EXPECT_EQ(narrow.rule, c.rule);
+    EXPECT_EQ(narrow.folder, c.result ? c.result : c.folder);
+    const CmdFolder<wchar_t> wide = cmd_folder(std::wstring_view(c.wide_folder));
+    EXPECT_EQ(wide.rule, c.rule);
+    EXPECT_EQ(wide.folder, c.wide_result ? c.wide_result : c.wide_folder);
   }
 }
 
@@ -83,6 +89,20 @@ std::wstring repeated(std::wstring_view part, int times) {
   std::wstring text;
   for (int i = 0; i < times; ++i) text += part;
   return text;
+}
+
+template <typename Char>
+void expect_serves(const std::basic_string<Char>& folder) {
+  const CmdFolder<Char> cmd = cmd_folder(std::basic_string_view<Char>(folder));
+  EXPECT_EQ(cmd.rule, FolderRule::kServes);
+  EXPECT_EQ(cmd.folder, folder);
+}
+
+template <typename Char>
+void expect_too_long(const std::basic_string<Char>& folder) {
+  const CmdFolder<Char> cmd = cmd_folder(std::basic_string_view<Char>(folder));
+  EXPECT_EQ(cmd.rule, FolderRule::kTooLong);
+  EXPECT_EQ(cmd.folder, folder);
 }
 
 // The scans' longest file name, "kvon-sysinfo.txt", must fit the classic path limit
@@ -102,19 +122,23 @@ TEST(CmdFolder, LongestFolderLeavesRoomForTheLongestFileName) {
     const int count = 100 / c.units;
     const std::string narrow = "C:\\" + repeated(c.narrow, count) + std::string(139, 'a');
     const std::wstring wide = L"C:\\" + repeated(c.wide, count) + std::wstring(139, L'a');
-    EXPECT_EQ(cmd_folder(narrow), narrow);
-    EXPECT_EQ(cmd_folder(narrow + "\\"), narrow + "\\");
-    EXPECT_EQ(cmd_folder(std::wstring_view(wide)), wide);
-    EXPECT_EQ(cmd_folder(narrow + "a"), "");
-    EXPECT_EQ(cmd_folder(narrow + "a\\"), "");
-    EXPECT_EQ(cmd_folder(std::wstring_view(wide + L"a")), L"");
+    expect_serves(narrow);
+    expect_serves(narrow + "\\");
+    expect_serves(wide);
+    expect_too_long(narrow + "a");
+    expect_too_long(narrow + "a\\");
+    expect_too_long(wide + L"a");
   }
   // A prefix that is stripped does not count.
   for (const std::string_view prefix : {"\\\\?\\", "\\\\.\\", "\\??\\"}) {
     SCOPED_TRACE(std::string(prefix));
     const std::string longest = "C:\\" + std::string(239, 'a');
-    EXPECT_EQ(cmd_folder(std::string(prefix) + longest), longest);
-    EXPECT_EQ(cmd_folder(std::string(prefix) + longest + "a"), "");
+    const std::string fits = std::string(prefix) + longest;
+    EXPECT_EQ(cmd_folder(fits).rule, FolderRule::kServes);
+    EXPECT_EQ(cmd_folder(fits).folder, longest);
+    const std::string too_long = fits + "a";
+    EXPECT_EQ(cmd_folder(too_long).rule, FolderRule::kTooLong);
+    EXPECT_EQ(cmd_folder(too_long).folder, longest + "a");
   }
 }
 
@@ -145,7 +169,88 @@ TEST(CmdFolder, FoldersAreComparedWithoutTrailingSeparatorButKeepTrailingBlanks)
   }
 }
 
+// Windows drops a blank or a dot at the end of a path's last name, and only there.
+TEST(CmdFolder, OnlyTheLastNameEndingInABlankOrADotIsTakenForAnother) {
+  struct Case {
+    const char* folder;
+    const wchar_t* wide_folder;
+    bool ends;
+  };
+  const Case kCases[] = {
+      {FOLDER("C:\\trail "), true},
+      {FOLDER("C:\\trail."), true},
+      {FOLDER("C:\\trail \\"), true},
+      {FOLDER("C:\\Пример 例 ."), true},
+      {FOLDER("C:\\Tools"), false},
+      {FOLDER("C:\\inner \\Tools"), false},
+      {FOLDER("C:\\inner.\\Tools"), false},
+      {FOLDER("C:\\"), false},
+      {FOLDER(""), false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.folder);
+    EXPECT_EQ(ends_in_blank_or_dot(std::string_view(c.folder)), c.ends);
+    EXPECT_EQ(ends_in_blank_or_dot(std::wstring_view(c.wide_folder)), c.ends);
+  }
+}
+
 #undef FOLDER
+
+std::string refusal(const std::string& folder, const std::string& reason,
+                    const std::string& instead) {
+  return "KESTRAVON cannot run its scans in the folder that holds it:\n\"" + folder + "\"\n\n" +
+         reason + "\n\nCopy KESTRAVON.EXE to " + instead + " and start it there.";
+}
+
+// The box names the rule the folder breaks, shows the folder in quotes (so that a
+// trailing blank shows) and says where to start the program instead.
+TEST(RefusalText, NamesTheRuleTheFolderBreaks) {
+  struct Case {
+    FolderRule rule;
+    const char* folder;
+    int error;
+    const char* reason;
+    const char* instead;
+  };
+  const Case kCases[] = {
+      {FolderRule::kNetwork, "\\\\server\\share", 0, "It is a network folder.",
+       "a folder on a local drive"},
+      {FolderRule::kNoDrive, "\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\Tools", 0,
+       "Its path names no drive.", "a folder on a local drive"},
+      {FolderRule::kEndsInBlankOrDot, "C:\\trail ", 0,
+       "Its name ends in a blank or a dot, and Windows would take it for the folder named "
+       "without them.",
+       "a folder whose name ends in neither"},
+      {FolderRule::kNotEntered, "C:\\Locked", 5,
+       "Windows cannot make it the current folder (error 5).", "another folder on a local drive"},
+      {FolderRule::kOtherEntered, "C:\\Tools", 0,
+       "Windows made another folder the current one in its place.",
+       "another folder on a local drive"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_EQ(refusal_text(c.folder, c.rule, c.error), refusal(c.folder, c.reason, c.instead));
+  }
+  EXPECT_EQ(refusal_text("", FolderRule::kNotEntered, 3),
+            "KESTRAVON cannot find the folder that holds it.\n\n"
+            "Copy KESTRAVON.EXE to a folder on a local drive and start it there.");
+}
+
+// A folder too long is shown with its length in UTF-16 units, as the rule counts it:
+// without a prefix that is stripped, a character beyond the first plane as two.
+TEST(RefusalText, ShowsTheLengthOfAFolderTooLong) {
+  const std::string reason = "Its path has 243 characters; the scans need a path of at most 242.";
+  const std::string instead = "a folder with a shorter path";
+  // 3 + 100 + 2 * 20 + 100 units in 3 + 200 + 4 * 20 + 100 bytes.
+  const std::string folder =
+      "C:\\" + repeated("Я", 100) + repeated("𝄞", 20) + std::string(100, 'a');
+  const CmdFolder<char> cmd = cmd_folder(folder);
+  EXPECT_EQ(refusal_text(cmd.folder, cmd.rule, 0), refusal(folder, reason, instead));
+  const std::string local = "C:\\" + std::string(240, 'a');
+  const std::string prefixed = "\\\\?\\" + local;
+  const CmdFolder<char> stripped = cmd_folder(prefixed);
+  EXPECT_EQ(refusal_text(stripped.folder, stripped.rule, 0), refusal(local, reason, instead));
+}
 
 }  // namespace
 }  // namespace kestravon
