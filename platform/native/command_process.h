@@ -25,6 +25,16 @@ struct CommandVariable {
 inline constexpr CommandVariable kCommandVariables[] = {
     {"COPYCMD", "/Y"}, {"NoDefaultCurrentDirectoryInExePath", "1"}};
 
+// The interpreter's first parameter, ahead of the rest of every command line and of
+// the check: Windows' cmd runs the commands of the registry's AutoRun values before
+// the line unless it is given /d. An AutoRun such as `cd /d %USERPROFILE%` would move
+// every scan command, the join and the deletion of "*.$tmp" included, into another
+// folder.
+inline constexpr char kNoAutoRun[] = "/d";
+
+// What the check hands the interpreter: it can be started when this ends.
+inline constexpr char kCheckParameters[] = "/d /c ver";
+
 // A started process; kNone when nothing could be started.
 using Process = std::intptr_t;
 constexpr Process kNone = 0;
@@ -33,13 +43,13 @@ constexpr Process kNone = 0;
 // thread need.
 void before_first_command();
 
-// Starts the interpreter with " /c ver", without a window, and waits for its end.
+// Starts the interpreter with kCheckParameters, without a window, and waits for its end.
 // True when it could be started.
 bool probe(const std::string& interpreter);
 
-// Starts the interpreter with `parameters` (none when null), its window hidden
-// when `hidden` is set, in the current directory.
-Process start_interpreter(const std::string& interpreter, const std::string* parameters,
+// Starts the interpreter with `parameters`, its window hidden when `hidden` is set,
+// in the current directory.
+Process start_interpreter(const std::string& interpreter, const std::string& parameters,
                           bool hidden);
 
 // Starts the whole command line some other way when the interpreter cannot be

@@ -32,15 +32,13 @@ void CommandRunner::run_hidden(std::string_view command_line, int mode) {
 
   command_process::Process process = command_process::kNone;
   if (interpreter_present_) {
-    // The interpreter is started by its full path; everything after the line's
-    // first blank, every further blank kept, is its parameters.
+    // The interpreter is started by its full path, with /d and then everything after
+    // the line's first blank, every further blank kept.
+    std::string parameters = command_process::kNoAutoRun;
     const std::size_t blank = command_line.find(' ');
-    const std::string parameters = blank == std::string_view::npos
-                                       ? std::string()
-                                       : std::string(command_line.substr(blank + 1));
-    process = command_process::start_interpreter(
-        interpreter_, blank == std::string_view::npos ? nullptr : &parameters,
-        (mode & kRunHidden) != 0);
+    if (blank != std::string_view::npos) parameters.append(command_line.substr(blank));
+    process =
+        command_process::start_interpreter(interpreter_, parameters, (mode & kRunHidden) != 0);
   } else {
     process = command_process::start_without_interpreter(command_line);
   }

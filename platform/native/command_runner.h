@@ -19,8 +19,9 @@ class CommandRunner {
 
   // `mode`: kRunHidden and/or kRunNoWait (platform.h). The line's first word is
   // always `cmd`: the interpreter is started by its full path, never looked up by
-  // that word, and the rest of the line after its first blank, every further blank
-  // kept, is handed over as its parameters.
+  // that word, and gets as its parameters /d (no AutoRun commands first) followed by
+  // the rest of the line from its first blank, every blank kept: "cmd /c  vol"
+  // hands over "/d /c  vol".
   void run_hidden(std::string_view command_line, int mode);
 
  private:

@@ -45,11 +45,11 @@ std::vector<char*> command_environment(std::vector<std::string>& own) {
   return entries;
 }
 
-// Starts `program` with `parameters` (when given) as its one argument, reading from
+// Starts `program` with `parameters` as its one argument, reading from
 // /dev/null, with no descriptor of ours but the standard ones, default signal
 // handling, no blocked signal and the command environment. With `quiet`, its output
 // goes to /dev/null too. Returns the child's id, or -1 when it could not be started.
-pid_t start(const std::string& program, const std::string* parameters, bool quiet) {
+pid_t start(const std::string& program, const std::string& parameters, bool quiet) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   if (posix_spawn_file_actions_init(&actions) != 0) return -1;
@@ -76,9 +76,8 @@ pid_t start(const std::string& program, const std::string* parameters, bool quie
     error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   }
 
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  if (parameters != nullptr) argv.push_back(const_cast<char*>(parameters->c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(parameters.c_str()),
+                          nullptr};
   std::vector<std::string> own_entries;
   std::vector<char*> environment = command_environment(own_entries);
   pid_t child = -1;
@@ -107,14 +106,13 @@ bool probe(const std::string& interpreter) {
   // Only a full path is taken, so that no program of the current folder or of PATH
   // stands in for the interpreter.
   if (interpreter.empty() || interpreter[0] != '/') return false;
-  const std::string parameters = "/c ver";
-  const pid_t child = start(interpreter, &parameters, true);
+  const pid_t child = start(interpreter, kCheckParameters, true);
   if (child <= 0) return false;
   wait_for(child);
   return true;
 }
 
-Process start_interpreter(const std::string& interpreter, const std::string* parameters, bool) {
+Process start_interpreter(const std::string& interpreter, const std::string& parameters, bool) {
   // A hidden command has no window: what it prints where no redirection takes it
   // goes nowhere. There is no window to show otherwise either.
   const pid_t child = start(interpreter, parameters, true);

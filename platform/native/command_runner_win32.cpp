@@ -63,14 +63,14 @@ void before_first_command() {
 
 bool probe(const std::string& interpreter) {
   const HANDLE process =
-      create_process(interpreter, "\"" + interpreter + "\" /c ver", CREATE_NO_WINDOW);
+      create_process(interpreter, "\"" + interpreter + "\" " + kCheckParameters, CREATE_NO_WINDOW);
   if (process == nullptr) return false;
   WaitForSingleObject(process, INFINITE);
   CloseHandle(process);
   return true;
 }
 
-Process start_interpreter(const std::string& interpreter, const std::string* parameters,
+Process start_interpreter(const std::string& interpreter, const std::string& parameters,
                           bool hidden) {
   // Started by its full path from the system folder: a cmd.exe beside the
   // executable or in the current folder is never run.
@@ -79,7 +79,7 @@ Process start_interpreter(const std::string& interpreter, const std::string* par
   info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
   info.hwnd = nullptr;
   info.lpFile = interpreter.c_str();
-  info.lpParameters = parameters ? parameters->c_str() : nullptr;
+  info.lpParameters = parameters.c_str();
   info.lpDirectory = nullptr;  // the current directory, the executable's folder
   info.nShow = hidden ? SW_HIDE : SW_SHOWNORMAL;
   if (!ShellExecuteExA(&info) || info.hProcess == nullptr) return kNone;

@@ -42,10 +42,17 @@ PALETTE = [
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 ]
 COLOUR_OF_RGB = {rgb.to_bytes(3, "big"): i for i, rgb in enumerate(PALETTE)}
+# What a cell reads as when it shows what no cell of the text screen can: a colour
+# outside the palette, or one that only a foreground has filling the whole cell.
+OFF_SCREEN = "\u2592"
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD_DIR = os.environ.get("KESTRAVON_BUILD_DIR", os.path.join(HERE, "..", "..", "build"))
 FONT_PATH = os.environ.get("KESTRAVON_FONT", "/usr/share/consolefonts/default8x16.psf.gz")
+
+
+# Where a failed wait keeps what it saw (screenshots, window and process trees).
+EVIDENCE_DIR = os.environ.get("KESTRAVON_EVIDENCE_DIR", os.path.join(BUILD_DIR, "e2e-evidence"))
 
 
 def build_path(*parts):
@@ -125,9 +132,13 @@ class Screen:
             line = self.rgb[start:start + CELL_W * 3]
             colours.append([COLOUR_OF_RGB.get(line[x * 3:x * 3 + 3], -1) for x in range(CELL_W)])
         present = sorted({c for line in colours for c in line})
-        if len(present) == 1:
+        if len(present) == 1 and 0 <= present[0] < 8:
             return (" ", None, present[0])
-        if len(present) != 2 or -1 in present:
+        if -1 in present or len(present) == 1:
+            # A colour outside the palette, or a bright one filling the whole cell,
+            # which no blank can have: a window that is covered, unpainted or wrong.
+            return (OFF_SCREEN, None, None)
+        if len(present) != 2:
             return ("?", None, None)
         f = font()
         for fg, bg in ((present[0], present[1]), (present[1], present[0])):
@@ -171,8 +182,24 @@ class Screen:
                                  if self.rgb[i + 3 * x:i + 3 * x + 3] != other_rgb[i + 3 * x:i + 3 * x + 3])
         return count
 
+    def colours(self):
+        """How many pixels show each colour, most first, as "#RRGGBB"."""
+        counts = {}
+        for i in range(0, len(self.rgb), 3):
+            rgb = self.rgb[i:i + 3]
+            counts[rgb] = counts.get(rgb, 0) + 1
+        return sorted((("#" + rgb.hex().upper(), n) for rgb, n in counts.items()),
+                      key=lambda item: -item[1])
+
     def __str__(self):
-        return "\n".join("%2d|%s" % (r, self.text(r)) for r in range(1, ROWS + 1))
+        colours = self.colours()
+        if len(colours) == 1:
+            summary = "all %dx%d pixels are %s" % (WIDTH, HEIGHT, colours[0][0])
+        else:
+            summary = "%d colours, most used: %s" % (len(colours), ", ".join(
+                "%s (%d px)" % c for c in colours[:4]))
+        return "\n".join(["(%s; %s marks a cell no text screen shows)" % (summary, OFF_SCREEN)] +
+                         ["%2d|%s" % (r, self.text(r)) for r in range(1, ROWS + 1)])
 
 
 def read_png_rgb(path):
@@ -189,6 +216,35 @@ def openbox_config_for_the_program():
     with os.fdopen(fd, "w") as f:
         f.write(rc)
     return path
+
+
+def keep_evidence(display, what, lines=60):
+    """Keeps a screenshot of the whole display, its window tree and the process tree
+    (Wine's processes included) in a new folder of EVIDENCE_DIR; returns a text that
+    names the folder and shows the start of both trees."""
+    slug = re.sub(r"[^A-Za-z0-9]+", "-", what).strip("-")[:60]
+    os.makedirs(EVIDENCE_DIR, exist_ok=True)
+    folder = tempfile.mkdtemp(prefix=time.strftime("%H%M%S-") + slug + "-", dir=EVIDENCE_DIR)
+    shot = display.run(["import", "-window", "root", os.path.join(folder, "display.png")],
+                       check=False, timeout=20)
+    trees = []
+    for name, args in (("windows.txt", ["xwininfo", "-root", "-tree"]),
+                       # Every process but the kernel's threads.
+                       ("processes.txt", ["ps", "-N", "--pid", "2", "--ppid", "2", "-o",
+                                          "pid,ppid,pgid,stat,etimes,rss,args", "--forest",
+                                          "--cols", "300"])):
+        out = display.run(args, check=False, timeout=20)
+        text = (out.stdout + out.stderr).decode(errors="replace")
+        with open(os.path.join(folder, name), "w") as f:
+            f.write(text)
+        kept = text.splitlines()
+        if name == "windows.txt":
+            # The named windows, not the window manager's frames and the like.
+            kept = [line for line in kept if '"' in line]
+        trees.append("%s (%d of %d lines):\n%s" % (name, min(lines, len(kept)), len(kept),
+                                                  "\n".join(kept[:lines])))
+    return "evidence kept in %s (display.png%s)\n%s" % (
+        folder, "" if shot.returncode == 0 else ": no screenshot", "\n".join(trees))
 
 
 class VirtualDisplay:
@@ -316,21 +372,54 @@ class App:
         self.output.seek(0)
         return self.output.read().decode(errors="replace")
 
+    def ended_how(self):
+        """How the program ended, for a failure message."""
+        return "status %s" % self.process.returncode
+
+    def evidence(self, what, window=True):
+        """What the program, its folder, its window (unless `window` is false) and the
+        display show now."""
+        if self.running():
+            state = "the program is running"
+        else:
+            state = "the program has ended (%s)" % self.ended_how()
+        try:
+            files = sorted(os.listdir(self.folder))
+        except OSError as e:
+            files = str(e)
+        parts = ["%s; its folder holds %s" % (state, files)]
+        if window and self.window is not None and self.running():
+            try:
+                parts.append("its window reads:\n%s" % Screen(self.screenshot_rgb()))
+            except AssertionError as e:
+                parts.append("its window cannot be read: %s" % e)
+        parts.append("its output:\n%s" % self.log()[-3000:])
+        parts.append(keep_evidence(self.display, what))
+        return "\n".join(parts)
+
+    def wait_until(self, predicate, timeout, what, interval=0.02):
+        """wait_until, whose failure says what the program and the display showed."""
+        try:
+            return wait_until(predicate, timeout, interval=interval, what=what)
+        except TimeoutError:
+            raise AssertionError("timed out after %ss waiting for %s\n%s" %
+                                 (timeout, what, self.evidence(what))) from None
+
     def wait_window(self, timeout=20):
         def found():
             if self.process.poll() is not None:
-                raise AssertionError("the program ended early (%s): %s" %
-                                     (self.process.returncode, self.log()))
+                raise AssertionError("the program ended early (%s)\n%s" % (
+                    self.ended_how(), self.evidence("the window")))
             ws = [w for w in self.display.windows(self.title) if w not in self.windows_before]
             return ws[0] if ws else None
-        self.window = wait_until(found, timeout, what="the window titled " + self.title)
+        self.window = self.wait_until(found, timeout, what="the window titled " + self.title)
         return self.window
 
     def wait_shown(self, timeout=20):
         """Waits until the program's window is shown, not only made."""
         if self.window is None:
             self.wait_window(timeout)
-        wait_until(lambda: self.window in [int(w) for w in self.display.run(
+        self.wait_until(lambda: self.window in [int(w) for w in self.display.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % self.title.replace(
                 ".", "\\.")], check=False).stdout.split()], timeout, what="the window to show")
 
@@ -338,10 +427,10 @@ class App:
         """Waits for the program's message box with this caption; returns its X window."""
         def found():
             if not self.running():
-                raise AssertionError("the program ended (%s) before the box %r: %s"
-                                     % (self.process.returncode, caption, self.log()))
+                raise AssertionError("the program ended (%s) before the box %r\n%s" % (
+                    self.ended_how(), caption, self.evidence("the box " + caption)))
             return self.display.windows(caption)
-        return wait_until(found, timeout, what="the box " + caption)[0]
+        return self.wait_until(found, timeout, what="the box " + caption)[0]
 
     def answer_box(self, box, *keys):
         """Types keys into one of the program's message boxes.
@@ -383,7 +472,7 @@ class App:
             time.sleep(0.05)
         if result.returncode != 0:
             if self.process.poll() is not None:
-                raise AssertionError("the program ended (%s): %s" % (self.process.returncode,
+                raise AssertionError("the program ended (%s): %s" % (self.ended_how(),
                                                                       self.log()))
             raise AssertionError("no screenshot of window %s: %s" % (self.window, result.stderr))
         return result.stdout
@@ -404,7 +493,8 @@ class App:
         try:
             return wait_until(check, timeout, interval=0.03, what=what)
         except TimeoutError:
-            raise AssertionError("timed out waiting for %s; the screen was:\n%s" % (what, last[0]))
+            raise AssertionError("timed out after %ss waiting for %s; the screen was:\n%s\n%s" % (
+                timeout, what, last[0], self.evidence(what, window=False))) from None
 
     def wait_for_pixel(self, x, y, colour, timeout=10, what=None):
         """Polls one pixel of the window until it shows the palette colour `colour`.
@@ -414,8 +504,8 @@ class App:
             rgb = self.screenshot_rgb()
             i = (y * WIDTH + x) * 3
             return COLOUR_OF_RGB.get(rgb[i:i + 3], -1) == colour
-        wait_until(shown, timeout, interval=0.01,
-                   what=what or "pixel (%d, %d) in colour %d" % (x, y, colour))
+        self.wait_until(shown, timeout, interval=0.01,
+                        what=what or "pixel (%d, %d) in colour %d" % (x, y, colour))
 
     def wait_for_text(self, row, text, timeout=10):
         return self.wait_for(lambda s: s.text(row) == text, timeout,
@@ -432,10 +522,12 @@ class App:
                        env=self.display.env(), check=True)
 
     def wait_exit(self, timeout=10):
+        """The program's exit code, once it has ended."""
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise AssertionError("the program did not end within %ss" % timeout)
+            raise AssertionError("the program did not end within %ss\n%s" % (
+                timeout, self.evidence("the end"))) from None
 
     def running(self):
         return self.process.poll() is None

@@ -171,7 +171,7 @@ class StepBoundaryTest(DisplayTestCase):
 
     def test_end_requests_during_the_interpreter_check_start_no_command(self):
         # Before the first command the runner checks once that the interpreter starts
-        # (`cmd /c ver`); here that check waits for the test. It is no command: the
+        # (`cmd /d /c ver`); here that check waits for the test. It is no command: the
         # close and the end keys are seen during it, and nothing starts after it.
         for keys in (None, ["alt+F4"], ["ctrl+Pause"]):
             with self.subTest(keys=keys or "close"):
@@ -181,7 +181,7 @@ class StepBoundaryTest(DisplayTestCase):
                 app = App(self.display, [build_path("kestravon")], path_dirs=[tools])
                 shutil.copy2(build_path("cmd"), os.path.join(app.folder, "cmd.real"))
                 stand_in_utilities(app.folder, names=["cmd"], script={"cmd": (
-                    'if [ "$1" = "/c ver" ]; then\n%s\nfi\n'
+                    'if [ "$1" = "/d /c ver" ]; then\n%s\nfi\n'
                     'exec "${0%%/*}/cmd.real" "$@"' % gate.wait)})
                 with app.start():
                     app.wait_for_prompt()

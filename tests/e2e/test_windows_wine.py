@@ -28,10 +28,11 @@ only what Wine can show:
   its caption, its text as the box's Static control holds it, its owner and whether
   it stays on top. That shows what the program hands to MessageBoxA, not the drawing
   of Windows' own box.
-- The test build's first error box comes while the window is still being made. A
-  process that ends then is sometimes killed by Wine (exit status -9, half a second
-  later) instead of ending with its own code; ordinary use cannot end the program
-  before its window is there, so the tests answer the box once the window is shown.
+- Wine sometimes ends a program's Unix process with SIGKILL about half a second after
+  the program has called its exit, so that the status of the `wine64` process reads
+  -9 where a Windows parent reads the program's own exit code. The tests start the
+  executable through run_wait.exe, a Windows parent in the same Wine session, and
+  read the exit code it records (WineApp).
 - Windows makes no folder longer than 258 characters the current directory, and its
   cmd creates no file whose full path is longer than 259. Under Wine 8,
   SetCurrentDirectoryW refuses no folder that Wine can start the executable from
@@ -79,6 +80,8 @@ SLOW = os.path.join(PROGRAMS, "slow.exe")
 PLANTED_CMD = os.path.join(PROGRAMS, "planted_cmd.exe")
 # Reads a message box found by its caption through the Windows API.
 READ_BOX = os.path.join(PROGRAMS, "read_box.exe")
+# Starts a program, waits for it and records its exit code as a Windows parent reads it.
+RUN_WAIT = os.path.join(PROGRAMS, "run_wait.exe")
 PREFIX = os.path.abspath(os.environ.get("KESTRAVON_WINEPREFIX",
                                         os.path.join(WINDOWS_BUILD_DIR, "wineprefix")))
 WINE = os.environ.get("KESTRAVON_WINE", "/usr/lib/wine/wine64")
@@ -130,7 +133,7 @@ DISPLAY = None
 
 def setUpModule():
     global DISPLAY
-    for exe in (EXE, ERROR_BUILD_EXE, GATE, SLOW, PLANTED_CMD, READ_BOX):
+    for exe in (EXE, ERROR_BUILD_EXE, GATE, SLOW, PLANTED_CMD, READ_BOX, RUN_WAIT):
         if not os.path.isfile(exe):
             raise RuntimeError("no %s: build it with scripts/build-windows.sh" % exe)
     DISPLAY = VirtualDisplay.start()
@@ -162,6 +165,46 @@ def windows_path(unix_path):
     return "Z:" + unix_path.replace("/", "\\")
 
 
+class WineApp(App):
+    """A Windows program under Wine, started by the launcher run_wait.exe, which reads
+    its exit code as a Windows parent does: Wine sometimes ends a process's Unix
+    process with SIGKILL half a second after the program has called its exit, so
+    that process's status (-9) is not the program's exit code.
+
+    program: its Windows path; the program's own files are placed by the test.
+    """
+
+    def __init__(self, program, folder, env=None, cwd="/"):
+        self.result_folder = tempfile.mkdtemp(prefix="kestravon-wine-exit-")
+        self.result = os.path.join(self.result_folder, "exit-code.txt")
+        super().__init__(DISPLAY, [], env=dict(WINE_ENV, **(env or {})), folder=folder, cwd=cwd,
+                         command=[WINE, RUN_WAIT, windows_path(self.result), program])
+
+    def __exit__(self, *exc):
+        super().__exit__(*exc)
+        shutil.rmtree(self.result_folder, ignore_errors=True)
+
+    def exit_code(self):
+        """The exit code the launcher recorded; None before it has recorded one."""
+        try:
+            with open(self.result) as f:
+                return int(re.fullmatch(r"exit code (\d+)\n", f.read()).group(1))
+        except (OSError, AttributeError):
+            return None
+
+    def ended_how(self):
+        return "exit code %s as Windows reads it; Unix status of wine64 %s" % (
+            self.exit_code(), self.process.returncode)
+
+    def wait_exit(self, timeout=10):
+        super().wait_exit(timeout)
+        code = self.exit_code()
+        if code is None:
+            raise AssertionError("the program ended with no exit code recorded (%s)\n%s" % (
+                self.ended_how(), self.evidence("the exit code")))
+        return code
+
+
 class WineTest(unittest.TestCase):
     def app(self, utilities=None, beside=None):
         """The executable in a folder of its own, started with Wine.
@@ -174,15 +217,19 @@ class WineTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         for name, program in (beside or {}).items():
             shutil.copy(program, os.path.join(folder, name))
-        env = WINE_ENV
+        env = {}
         if utilities:
             tools = tempfile.mkdtemp(prefix="kestravon-wine-tools-")
             self.addCleanup(shutil.rmtree, tools, ignore_errors=True)
             for name, program in utilities.items():
                 shutil.copy(program, os.path.join(tools, name))
-            env = dict(WINE_ENV, WINEPATH=windows_path(tools))
-        return App(DISPLAY, [EXE], env=env, folder=folder,
-                   command=[WINE, os.path.join(folder, "KESTRAVON.EXE")])
+            env = {"WINEPATH": windows_path(tools)}
+        return self.exe_in(folder, env=env)
+
+    def exe_in(self, folder, env=None, cwd="/", name="KESTRAVON.EXE", exe=EXE):
+        """The executable copied into `folder` and started from `cwd` under Wine."""
+        shutil.copy2(exe, os.path.join(folder, name))
+        return WineApp(windows_path(os.path.join(folder, name)), folder, env=env, cwd=cwd)
 
     def files(self, app):
         return sorted(f for f in os.listdir(app.folder) if f != "KESTRAVON.EXE")
@@ -192,14 +239,33 @@ class WineTest(unittest.TestCase):
         app.type(letter)
         app.key("Return")
 
+    def scan(self, app, letter, result, prompt_row, timeout=60):
+        """Runs a scan and waits for its end, first in the folder, then on the screen:
+        its result file written anew and no temporary file left, then the pause
+        prompt on `prompt_row`. So a failure tells a scan that never ended from a
+        screen that could not be read. Returns the screen."""
+        path = os.path.join(app.folder, result)
+
+        def signature():
+            try:
+                info = os.stat(path)
+                return info.st_ino, info.st_size, info.st_mtime_ns
+            except FileNotFoundError:
+                return None
+        before = signature()
+        self.choose(app, letter)
+        app.wait_until(lambda: signature() not in (None, before) and not any(
+            f.lower().endswith(".$tmp") for f in os.listdir(app.folder)), timeout,
+            what="%s written and no temporary file left" % result)
+        return app.wait_for_text(prompt_row, "Press any Key", timeout=30)
+
     def error_build(self):
         """The test build whose header colour step fails, alone in a folder of its own."""
         # An earlier program's box must not be taken for this one's.
         wait_until(lambda: not DISPLAY.windows(ERROR_CAPTION), 10, what="earlier boxes to go")
         folder = tempfile.mkdtemp(prefix="kestravon-wine-")
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        return App(DISPLAY, [ERROR_BUILD_EXE], env=WINE_ENV, folder=folder,
-                   command=[WINE, os.path.join(folder, os.path.basename(ERROR_BUILD_EXE))])
+        return self.exe_in(folder, name=os.path.basename(ERROR_BUILD_EXE), exe=ERROR_BUILD_EXE)
 
     def error_box(self, app):
         return app.wait_box(ERROR_CAPTION, timeout=30)
@@ -208,15 +274,20 @@ class WineTest(unittest.TestCase):
         """(on top, owner's title, text) of the message box with this caption."""
         result = subprocess.run([WINE, READ_BOX, caption], env=DISPLAY.env(WINE_ENV),
                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30)
-        self.assertEqual(result.returncode, 0, "no box %r with one text" % caption)
-        on_top, owner, text = result.stdout.decode("utf-8").split("\n", 2)
+        # Its status as Wine's Unix process reports it: -9 may stand for a clean end,
+        # after which the output tells.
+        out = result.stdout.decode("utf-8").split("\n", 2)
+        self.assertTrue(result.returncode in (0, -9) and len(out) == 3,
+                        "no box %r with one text (status %s, output %r)" % (
+                            caption, result.returncode, result.stdout))
+        on_top, owner, text = out
         return on_top == "1", owner, text
 
     def run_until_the_gate(self, app, letter):
         """Chooses a scan whose utility is the gate program; returns once it runs."""
         self.choose(app, letter)
         started = os.path.join(app.folder, "gate-started.txt")
-        wait_until(lambda: os.path.exists(started), 30, what="the command")
+        app.wait_until(lambda: os.path.exists(started), 30, what="the command")
 
     def release_the_gate(self, app):
         open(os.path.join(app.folder, "gate-release.txt"), "w").close()
@@ -262,10 +333,8 @@ class WineTest(unittest.TestCase):
         # and the program started from another folder.
         folder = self.foreign_folder(LONGEST_FOLDER)
         other = ForeignStartFolder(self, prefix="kestravon-wine-other-")
-        with App(DISPLAY, [EXE], env=WINE_ENV, folder=folder, cwd=other.path,
-                 command=[WINE, os.path.join(folder, "KESTRAVON.EXE")]) as app:
-            self.choose(app, "s")
-            app.wait_for_text(19, "Press any Key", timeout=60)
+        with self.exe_in(folder, cwd=other.path) as app:
+            self.scan(app, "s", "kvon-sysinfo.txt", 19)
             self.assertEqual(self.files(app), ["kvon-sysinfo.txt"])
             # `vol`, the interpreter's own, ran there; the other folder's file was not joined.
             log = read(os.path.join(folder, "kvon-sysinfo.txt"))
@@ -276,8 +345,7 @@ class WineTest(unittest.TestCase):
     def test_folder_too_long_for_the_interpreter_ends_with_1_before_any_command(self):
         folder = self.foreign_folder(LONGEST_FOLDER + 1)
         other = ForeignStartFolder(self, prefix="kestravon-wine-other-")
-        with App(DISPLAY, [EXE], env=WINE_ENV, folder=folder, cwd=other.path,
-                 command=[WINE, os.path.join(folder, "KESTRAVON.EXE")]) as app:
+        with self.exe_in(folder, cwd=other.path) as app:
             self.assert_refused(app, other, windows_path(folder), REFUSAL_TOO_LONG)
 
     def test_executable_on_a_network_share_ends_with_1_before_any_command(self):
@@ -289,8 +357,8 @@ class WineTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, server_folder, ignore_errors=True)
         os.symlink(share, os.path.join(server_folder, "share"))
         other = ForeignStartFolder(self, prefix="kestravon-wine-other-")
-        with App(DISPLAY, [EXE], env=WINE_ENV, folder=share, cwd=other.path,
-                 command=[WINE, "\\\\%s\\share\\KESTRAVON.EXE" % server]) as app:
+        shutil.copy2(EXE, share)
+        with WineApp("\\\\%s\\share\\KESTRAVON.EXE" % server, share, cwd=other.path) as app:
             # Wine's name of the share (see above).
             self.assert_refused(app, other, "UNC\\%s\\share" % server, REFUSAL_NETWORK)
 
@@ -312,8 +380,7 @@ class WineTest(unittest.TestCase):
         other = ForeignStartFolder(self, prefix="kestravon-wine-other-")
         for started_from in (other.path, twin):
             with self.subTest(started_from=started_from):
-                with App(DISPLAY, [EXE], env=WINE_ENV, folder=folder, cwd=started_from,
-                         command=[WINE, os.path.join(folder, "KESTRAVON.EXE")]) as app:
+                with self.exe_in(folder, cwd=started_from) as app:
                     self.assert_refused(app, other, windows_path(folder),
                                         REFUSAL_BLANK_OR_DOT)
                 for name, data in twin_files.items():
@@ -331,10 +398,10 @@ class WineTest(unittest.TestCase):
                              str(screen))
             # Alt+Enter switches to full screen and back to the same fixed window.
             app.key("alt+Return")
-            wait_until(lambda: self.geometry(app) != "%dx%d" % (WIDTH, HEIGHT), 10,
+            app.wait_until(lambda: self.geometry(app) != "%dx%d" % (WIDTH, HEIGHT), 10,
                        what="full screen")
             app.key("alt+Return")
-            wait_until(lambda: self.geometry(app) == "%dx%d" % (WIDTH, HEIGHT), 10,
+            app.wait_until(lambda: self.geometry(app) == "%dx%d" % (WIDTH, HEIGHT), 10,
                        what="the window again")
             app.type("x")
             app.wait_for_text(15, PROMPT + " x")
@@ -406,8 +473,7 @@ class WineTest(unittest.TestCase):
         with self.app() as app:
             for letter in ("f", "F"):
                 with self.subTest(scan=letter):
-                    self.choose(app, letter)
-                    screen = app.wait_for_text(24, "Press any Key", timeout=120)
+                    screen = self.scan(app, letter, "kestravon.txt", 24, timeout=120)
                     self.assertEqual(screen.text(23),
                                      "Scan is finisched. For result open KESTRAVON.TXT")
                     self.assertEqual(screen.text(22), " " + DONE)
@@ -426,8 +492,7 @@ class WineTest(unittest.TestCase):
             expected = []
             for letter, result in cases:
                 with self.subTest(scan=letter):
-                    self.choose(app, letter)
-                    screen = app.wait_for_text(19, "Press any Key", timeout=60)
+                    screen = self.scan(app, letter, result, 19)
                     self.assertEqual(screen.text(18),
                                      "Scan is finisched. For result open " + result.upper())
                     expected.append(result)
@@ -441,7 +506,7 @@ class WineTest(unittest.TestCase):
         with self.app(utilities={"chkdsk.exe": GATE}) as app:
             self.choose(app, "h")
             started = os.path.join(app.folder, "gate-started.txt")
-            wait_until(lambda: os.path.exists(started), 30, what="the command")
+            app.wait_until(lambda: os.path.exists(started), 30, what="the command")
             app.close()
             assert_stays(app.running, 0.5, what="the program")  # the command is never cut short
             self.assertEqual(app.screen().text(16), "* Hard Disk...")
@@ -501,7 +566,7 @@ class WineTest(unittest.TestCase):
             app.key("Pause")
             self.release_the_gate(app)
             first = os.path.join(app.folder, "log_09.$tmp")
-            wait_until(lambda: os.path.exists(first) and read(first).strip() == "gate passed",
+            app.wait_until(lambda: os.path.exists(first) and read(first).strip() == "gate passed",
                        20, what="the first command's output")
             # The command has ended, but the next one must not start.
             assert_stays(lambda: not os.path.exists(os.path.join(app.folder, "log_10.$tmp")),
@@ -554,9 +619,28 @@ class WineTest(unittest.TestCase):
     def test_cmd_planted_beside_the_executable_is_not_run(self):
         with self.app(beside={"cmd.exe": PLANTED_CMD}) as app:
             # The folder is the current one too: neither place may supply the interpreter.
-            self.choose(app, "h")
-            app.wait_for_text(19, "Press any Key", timeout=60)
+            self.scan(app, "h", "kvon-disk.txt", 19)
             self.assertEqual(self.files(app), ["cmd.exe", "kvon-disk.txt"])
+
+    def test_interpreter_is_started_with_d_ahead_of_every_command_line(self):
+        """Windows' cmd runs the registry's AutoRun commands before a /c command unless
+        it is given /d; Wine's cmd ignores AutoRun, so the test reads the command lines
+        the executable really starts from Wine's trace of process starts."""
+        app = self.app()
+        app.env["WINEDEBUG"] = "+process"
+        with app:
+            self.scan(app, "t", "kvon-taskmag.txt", 19)
+            started = re.findall(r'CreateProcessInternalW app \S+ cmdline L"\\"C:\\\\windows'
+                                 r'\\\\system32\\\\cmd\.exe\\" (.*)"$', app.log(), re.MULTILINE)
+            self.assertEqual(started, [
+                "/d /c ver",
+                "/d /c  tasklist /v > log_09.$tmp",
+                "/d /c  tasklist /m > log_10.$tmp",
+                "/d /c  copy *.$tmp kvon-taskmag.txt",
+                "/d /c  del /q *.$tmp",
+            ], app.log()[-5000:])
+            app.key("Return")
+            app.wait_for_prompt()
 
     def test_every_utility_command_sees_both_variables(self):
         """Every utility command of a full scan finds COPYCMD=/Y and
@@ -573,8 +657,7 @@ class WineTest(unittest.TestCase):
             f.write(ENVIRONMENT_UTILITY)
         names = {command.split()[0] for command in UTILITY_COMMANDS}
         with self.app(utilities={name + ".bat": batch for name in names}) as app:
-            self.choose(app, "f")
-            app.wait_for_text(24, "Press any Key", timeout=60)
+            self.scan(app, "f", "kestravon.txt", 24)
             self.assertEqual(self.files(app), ["kestravon.txt"])
             log = "\n".join(line.rstrip() for line in
                             read(os.path.join(app.folder, "kestravon.txt")).splitlines())

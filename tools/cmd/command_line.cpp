@@ -2,12 +2,27 @@
 
 namespace kestravon::cmd {
 
+namespace {
+
+// Whether `text` holds the switch "/<letter>", in either case, at `at`.
+bool is_switch(std::string_view text, std::size_t at, char letter) {
+  return text.size() - at >= 2 && text[at] == '/' &&
+         (text[at + 1] == letter || text[at + 1] == letter - 'a' + 'A');
+}
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
 std::optional<std::string_view> command_after_switch(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos || text.size() - start < 2) return std::nullopt;
-  if (text[start] != '/' || (text[start + 1] != 'c' && text[start + 1] != 'C')) {
-    return std::nullopt;
+  std::size_t start = text.find_first_not_of(" \t");
+  while (start != std::string_view::npos && is_switch(text, start, 'd') &&
+         start + 2 < text.size() && is_blank(text[start + 2])) {
+    start = text.find_first_not_of(" \t", start + 2);
   }
+  if (start == std::string_view::npos || !is_switch(text, start, 'c')) return std::nullopt;
   return text.substr(start + 2);
 }
 

@@ -11,6 +11,8 @@ namespace kestravon::cmd {
 
 // The command that follows the "/c" switch (either case, blanks before it allowed),
 // taken exactly as written; nothing when the text does not start with the switch.
+// "/d" switches before it, each followed by a blank, are taken and ignored: this
+// interpreter runs no commands of its own before the line anyway.
 std::optional<std::string_view> command_after_switch(std::string_view text);
 
 struct ParsedCommand {
