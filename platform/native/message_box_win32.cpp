@@ -2,6 +2,7 @@
 // exists, system-modal. The calling thread waits in them; the window thread goes on.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -36,6 +37,10 @@ void show_ok(const std::string& caption, const std::string& text) {
 }
 
 void fail_to_start(const std::string& message) {
+  // Also on standard error, where a program started from a console or a script has
+  // one: the box may not be seen there.
+  std::fprintf(stderr, "KESTRAVON: %s\n", message.c_str());
+  std::fflush(stderr);
   // No window exists yet to own the box. The wide function shows a folder named in
   // any script.
   MessageBoxW(nullptr, wide(message).c_str(), L"KESTRAVON", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);

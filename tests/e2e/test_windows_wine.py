@@ -86,8 +86,10 @@ PREFIX = os.path.abspath(os.environ.get("KESTRAVON_WINEPREFIX",
                                         os.path.join(WINDOWS_BUILD_DIR, "wineprefix")))
 WINE = os.environ.get("KESTRAVON_WINE", "/usr/lib/wine/wine64")
 WINESERVER = os.path.join(os.path.dirname(WINE), "wineserver")
-# No debug output, and no offer to install Mono or Gecko into a new prefix.
-WINE_ENV = {"WINEPREFIX": PREFIX, "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree=;mshtml="}
+# Of Wine's debug output only its errors, which a failure shows with the program's
+# output; and no offer to install Mono or Gecko into a new prefix.
+WINE_ENV = {"WINEPREFIX": PREFIX, "WINEDEBUG": "-all,err+all",
+            "WINEDLLOVERRIDES": "mscoree=;mshtml="}
 
 GOLDEN = os.path.join(HERE, "golden", "menu.png")
 CURSOR_CELL = (15, 22)  # blinks: left out of the comparison
