@@ -19,7 +19,7 @@ CommandRunner::CommandRunner(Requests& requests, std::string interpreter)
     : requests_(requests), interpreter_(std::move(interpreter)) {}
 
 void CommandRunner::run_hidden(std::string_view command_line, int mode) {
-  if (!may_start()) return;
+  if (!may_start_after_waiting_for_any_exit()) return;
   if (!probed_) {
     // Once per run: can the interpreter be started at all? Its answer holds for
     // the rest of the run, whatever it is.
@@ -27,7 +27,7 @@ void CommandRunner::run_hidden(std::string_view command_line, int mode) {
     command_process::before_first_command();
     interpreter_present_ = !interpreter_.empty() && command_process::probe(interpreter_);
     // The check is no command: the end keys and the close are looked at while it runs.
-    if (!may_start()) return;
+    if (!may_start_after_waiting_for_any_exit()) return;
   }
 
   command_process::Process process = command_process::kNone;
@@ -60,8 +60,10 @@ void CommandRunner::run_hidden(std::string_view command_line, int mode) {
   await_exit_if_ending();
 }
 
-// A program that has begun its exit starts no new process.
-bool CommandRunner::may_start() const {
+// A program that has begun its exit starts no new process. While an end request or
+// a close stands, waits first, up to one pass of the refresh thread, until the exit
+// has begun.
+bool CommandRunner::may_start_after_waiting_for_any_exit() const {
   await_exit_if_ending();
   return !requests_.stop.load();
 }

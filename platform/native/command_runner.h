@@ -25,7 +25,9 @@ class CommandRunner {
   void run_hidden(std::string_view command_line, int mode);
 
  private:
-  bool may_start() const;
+  // Whether a process may start; can wait up to one pass of the refresh thread.
+  bool may_start_after_waiting_for_any_exit() const;
+  // While an end request or a close stands, waits until the exit has begun.
   void await_exit_if_ending() const;
 
   Requests& requests_;
