@@ -497,15 +497,19 @@ class App:
                 timeout, what, last[0], self.evidence(what, window=False))) from None
 
     def wait_for_pixel(self, x, y, colour, timeout=10, what=None):
-        """Polls one pixel of the window until it shows the palette colour `colour`.
-        Cheaper than reading the whole screen back, so that a short-lived picture
-        (a blink phase) is not missed."""
-        def shown():
-            rgb = self.screenshot_rgb()
-            i = (y * WIDTH + x) * 3
-            return COLOUR_OF_RGB.get(rgb[i:i + 3], -1) == colour
-        self.wait_until(shown, timeout, interval=0.01,
-                        what=what or "pixel (%d, %d) in colour %d" % (x, y, colour))
+        """Watches one pixel of the window until it shows the palette colour `colour`,
+        every 2 ms from a helper of its own, so that a short-lived picture (a blink
+        phase) is not missed however long a screenshot takes."""
+        if self.window is None:
+            self.wait_window()
+        what = what or "pixel (%d, %d) in colour %d" % (x, y, colour)
+        result = self.display.run([build_path("tests", "e2e", "watch_pixel"), str(self.window),
+                                   str(x), str(y), "%06X" % PALETTE[colour],
+                                   str(int(timeout * 1000))], check=False, timeout=timeout + 20)
+        if result.returncode != 0:
+            raise AssertionError("timed out after %ss waiting for %s; the pixel showed:\n%s\n%s" % (
+                timeout, what, (result.stdout + result.stderr).decode(errors="replace"),
+                self.evidence(what)))
 
     def wait_for_text(self, row, text, timeout=10):
         return self.wait_for(lambda s: s.text(row) == text, timeout,
