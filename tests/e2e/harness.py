@@ -16,7 +16,8 @@ window manager closes it.
     display.stop()
 
 Environment: KESTRAVON_BUILD_DIR names the build folder that holds `kestravon`,
-`cmd` and `tests/e2e/send_close`; KESTRAVON_FONT the VGA 8x16 console font.
+`cmd`, `tests/e2e/send_close` and `tests/e2e/watch_pixel`; KESTRAVON_FONT the VGA 8x16
+console font.
 Programs run under Wine pass their command line and environment to App (see
 App.__init__: `command`, `env`).
 """
