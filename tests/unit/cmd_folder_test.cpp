@@ -91,17 +91,11 @@ std::wstring repeated(std::wstring_view part, int times) {
   return text;
 }
 
+// A folder on a drive, which keeps its name whether it serves or is too long.
 template <typename Char>
-void expect_serves(const std::basic_string<Char>& folder) {
+void expect_rule(const std::basic_string<Char>& folder, FolderRule rule) {
   const CmdFolder<Char> cmd = cmd_folder(std::basic_string_view<Char>(folder));
-  EXPECT_EQ(cmd.rule, FolderRule::kServes);
-  EXPECT_EQ(cmd.folder, folder);
-}
-
-template <typename Char>
-void expect_too_long(const std::basic_string<Char>& folder) {
-  const CmdFolder<Char> cmd = cmd_folder(std::basic_string_view<Char>(folder));
-  EXPECT_EQ(cmd.rule, FolderRule::kTooLong);
+  EXPECT_EQ(cmd.rule, rule);
   EXPECT_EQ(cmd.folder, folder);
 }
 
@@ -122,12 +116,12 @@ TEST(CmdFolder, LongestFolderLeavesRoomForTheLongestFileName) {
     const int count = 100 / c.units;
     const std::string narrow = "C:\\" + repeated(c.narrow, count) + std::string(139, 'a');
     const std::wstring wide = L"C:\\" + repeated(c.wide, count) + std::wstring(139, L'a');
-    expect_serves(narrow);
-    expect_serves(narrow + "\\");
-    expect_serves(wide);
-    expect_too_long(narrow + "a");
-    expect_too_long(narrow + "a\\");
-    expect_too_long(wide + L"a");
+    expect_rule(narrow, FolderRule::kServes);
+    expect_rule(narrow + "\\", FolderRule::kServes);
+    expect_rule(wide, FolderRule::kServes);
+    expect_rule(narrow + "a", FolderRule::kTooLong);
+    expect_rule(narrow + "a\\", FolderRule::kTooLong);
+    expect_rule(wide + L"a", FolderRule::kTooLong);
   }
   // A prefix that is stripped does not count.
   for (const std::string_view prefix : {"\\\\?\\", "\\\\.\\", "\\??\\"}) {
