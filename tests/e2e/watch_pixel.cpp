@@ -54,13 +54,17 @@ int main(int argc, char** argv) {
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atol(argv[5]));
   std::map<long, int> seen;
+  bool found = false;
   for (;;) {
     const long colour = read_pixel(display, window, x, y);
-    if (colour == wanted) return 0;
+    found = colour == wanted;
+    if (found) break;
     ++seen[colour];
     if (std::chrono::steady_clock::now() > deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  XCloseDisplay(display);
+  if (found) return 0;
   for (const auto& [colour, times] : seen) {
     if (colour < 0)
       std::printf("unreadable %d times\n", times);
